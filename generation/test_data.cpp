@@ -1,0 +1,4 @@
+#include "generation/test_data.h"
+
+TestOptions testOptions;
+TestSet testSet;

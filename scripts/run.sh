@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh Debian 12 machine, builds, and starts AURELOPHON.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=$(bash scripts/build.sh | tail -n 1)
+exec "$dir/tools/aurelophon-tool" generate --seed 1 "$@"
