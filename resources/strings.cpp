@@ -1,0 +1,45 @@
+#include "resources/strings.h"
+
+#include <cstring>
+
+namespace {
+
+struct StringEntry {
+  int id;
+  const char* text;
+};
+
+// Kept in ascending order of id.
+constexpr StringEntry stringTable[] = {
+    {305, "SELECT Start FOR NEW TEST"},
+    {310, "SELECT Start BUTTON TO BEGIN"},
+    {311, "CLICK ONE OF THE EXAMPLES"},
+    {312, "USE KEYS 1-6 FOR ANSWER"},
+    {314, "CORRECT !!!!"},
+    {315, "WRONG......."},
+    {316, "NOW IN PLAY MODE"},
+};
+
+} // namespace
+
+const char* findString(int id) {
+  for (const StringEntry& entry : stringTable)
+    if (entry.id == id)
+      return entry.text;
+  return nullptr;
+}
+
+int LoadString(int id, char* buffer, int size) {
+  if (size <= 0)
+    return 0;
+  const char* text = findString(id);
+  int length = 0;
+  if (text != nullptr) {
+    length = static_cast<int>(std::strlen(text));
+    if (length > size - 1)
+      length = size - 1;
+    std::memcpy(buffer, text, static_cast<std::size_t>(length));
+  }
+  buffer[length] = '\0';
+  return length;
+}
