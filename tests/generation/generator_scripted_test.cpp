@@ -3,6 +3,7 @@
 #include "generation/scripted_random.h"
 #include "generator_fixture.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -176,6 +177,7 @@ TEST_F(GeneratorTest, OneRejectionFewerDoesNotGiveUp) {
 }
 
 struct RepairCase {
+  const char *name;
   std::int16_t voices;
   std::vector<StaffStep> before;
   std::vector<StaffStep> after;
@@ -205,14 +207,15 @@ TEST_P(ClosePositionRepairTest, BringsTheColumnIntoTheOctave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ClosePositionRepairTest,
-    ::testing::Values(RepairCase{2, {3, 9}, {9, 3}},           // sorted, within an octave
-                      RepairCase{2, {9, 1}, {9, 8}},           // upper voice down
-                      RepairCase{2, {11, 2}, {4, 2}},          // a low voice below C4 is raised
-                      RepairCase{2, {2, 12}, {5, 2}},          // sorted first, then raised
-                      RepairCase{3, {10, 5, 1}, {5, 3, 1}},    // 10-1 > 7: lowest raised (10 -> 3)
-                      RepairCase{3, {9, 8, 0}, {9, 8, 7}},     // highest lowered to 7
-                      RepairCase{3, {15, 6, 5}, {8, 6, 5}},    // first test raises the lowest
-                      RepairCase{3, {17, 8, -1}, {8, 6, 3}})); // raised twice, the top lowered
+    , ClosePositionRepairTest,
+    ::testing::Values(RepairCase{"SortedWithinAnOctave", 2, {3, 9}, {9, 3}},
+                      RepairCase{"UpperVoiceLowered", 2, {9, 1}, {9, 8}},
+                      RepairCase{"LowVoiceBelowC4Raised", 2, {11, 2}, {4, 2}},
+                      RepairCase{"SortedFirstThenRaised", 2, {2, 12}, {5, 2}},
+                      RepairCase{"ThreeLowestRaised", 3, {10, 5, 1}, {5, 3, 1}},
+                      RepairCase{"ThreeHighestLowered", 3, {9, 8, 0}, {9, 8, 7}},
+                      RepairCase{"ThreeFirstTestAlwaysRaisesTheLowest", 3, {15, 6, 5}, {8, 6, 5}},
+                      RepairCase{"ThreeRaisedTwiceAndTopLowered", 3, {17, 8, -1}, {8, 6, 3}}),
+    [](const ::testing::TestParamInfo<RepairCase> &info) { return std::string(info.param.name); });
 
 } // namespace
