@@ -216,6 +216,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"ThreeHighestLowered", 3, {9, 8, 0}, {9, 8, 7}},
                       RepairCase{"ThreeFirstTestAlwaysRaisesTheLowest", 3, {15, 6, 5}, {8, 6, 5}},
                       RepairCase{"ThreeRaisedTwiceAndTopLowered", 3, {17, 8, -1}, {8, 6, 3}}),
-    [](const ::testing::TestParamInfo<RepairCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RepairCase> &c) { return std::string(c.param.name); });
 
 } // namespace
