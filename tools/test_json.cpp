@@ -2,37 +2,23 @@
 
 #include "generation/test_data.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace {
 
-void append(std::string &out, const std::int16_t *values, int count) {
-  out += '[';
-  for (int i = 0; i < count; ++i) {
-    if (i > 0)
-      out += ',';
-    out += std::to_string(values[i]);
-  }
-  out += ']';
+void append(std::string &out, std::int16_t value) {
+  out += std::to_string(value);
 }
 
-void append(std::string &out, const std::int16_t (*rows)[maxVoices], int count) {
+// Whole arrays, every element, nested as they are declared.
+template <typename T, std::size_t N> void append(std::string &out, const T (&values)[N]) {
   out += '[';
-  for (int i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < N; ++i) {
     if (i > 0)
       out += ',';
-    append(out, rows[i], maxVoices);
-  }
-  out += ']';
-}
-
-void append(std::string &out, const std::int16_t (*blocks)[maxColumns][maxVoices], int count) {
-  out += '[';
-  for (int i = 0; i < count; ++i) {
-    if (i > 0)
-      out += ',';
-    append(out, blocks[i], maxColumns);
+    append(out, values[i]);
   }
   out += ']';
 }
@@ -47,15 +33,15 @@ std::string testSetJson(bool result, unsigned long draws) {
   out += ",\"keySignature\":" + std::to_string(t.keySignature);
   out += ",\"playedExample\":" + std::to_string(t.playedExample);
   out += ",\"referenceSteps\":";
-  append(out, t.referenceSteps, maxColumns);
+  append(out, t.referenceSteps);
   out += ",\"referenceAccidentals\":";
-  append(out, t.referenceAccidentals, maxColumns);
+  append(out, t.referenceAccidentals);
   out += ",\"exampleSteps\":";
-  append(out, t.exampleSteps, exampleCount);
+  append(out, t.exampleSteps);
   out += ",\"exampleAccidentals\":";
-  append(out, t.exampleAccidentals, exampleCount);
+  append(out, t.exampleAccidentals);
   out += ",\"columnX\":";
-  append(out, t.columnX, maxColumns);
+  append(out, t.columnX);
   out += ",\"keySignatureX\":" + std::to_string(t.keySignatureX);
   out += ",\"clefX\":" + std::to_string(t.clefX);
   out += '}';
