@@ -1,0 +1,317 @@
+// Raster device contexts over byte-per-pixel surfaces, black and white only.
+#include "platform/gdi/gdi.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+struct GdiObject {
+  enum Kind { bitmap, pen } kind = bitmap;
+  bool stock = false;
+  // bitmap
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  DeviceContext *selectedIn = nullptr;
+  // pen
+  int style = PS_SOLID;
+  std::uint8_t colour = 0;
+  int selections = 0;
+};
+
+struct DeviceContext {
+  bool memory = false;
+  std::uint8_t *surface = nullptr; // surface contexts only
+  int surfaceWidth = 0;
+  int surfaceHeight = 0;
+  HBITMAP bitmap = nullptr; // memory contexts only
+  HPEN pen = nullptr;
+  int stretchMode = BLACKONWHITE;
+  int x = 0;
+  int y = 0;
+  int dotPhase = 0; // pixels of the dotted pattern drawn since the last MoveTo
+};
+
+namespace {
+
+int contextCount = 0;
+int bitmapCount = 0;
+int penCount = 0;
+
+GdiObject stockPen(std::uint8_t colour) {
+  GdiObject p;
+  p.kind = GdiObject::pen;
+  p.stock = true;
+  p.colour = colour;
+  return p;
+}
+
+GdiObject whitePen = stockPen(255);
+GdiObject blackPen = stockPen(0);
+
+struct Surface {
+  std::uint8_t *pixels = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+Surface surfaceOf(HDC dc) {
+  if (!dc->memory)
+    return {dc->surface, dc->surfaceWidth, dc->surfaceHeight};
+  if (dc->bitmap == nullptr)
+    return {};
+  return {dc->bitmap->pixels.data(), dc->bitmap->width, dc->bitmap->height};
+}
+
+std::uint8_t readPixel(const Surface &s, int x, int y) {
+  if (x < 0 || y < 0 || x >= s.width || y >= s.height)
+    return 255;
+  return s.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
+                  static_cast<std::size_t>(x)];
+}
+
+void writePixel(const Surface &s, int x, int y, std::uint8_t value, std::uint32_t rop) {
+  if (x < 0 || y < 0 || x >= s.width || y >= s.height)
+    return;
+  std::uint8_t &p = s.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
+                             static_cast<std::size_t>(x)];
+  p = rop == SRCAND ? static_cast<std::uint8_t>(p & value) : value;
+}
+
+std::uint8_t blackOrWhite(COLORREF colour) {
+  const unsigned r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+  return r + g + b >= 3 * 128 ? 255 : 0;
+}
+
+HBITMAP newBitmap(int width, int height) {
+  auto *b = new GdiObject;
+  b->width = std::max(width, 0);
+  b->height = std::max(height, 0);
+  b->pixels.assign(static_cast<std::size_t>(b->width) * static_cast<std::size_t>(b->height), 255);
+  ++bitmapCount;
+  return b;
+}
+
+// The source span [first, last) that destination index d of n covers when s source
+// pixels are scaled to n.
+void sourceSpan(int d, int n, int s, int &first, int &last) {
+  first = static_cast<int>(static_cast<long long>(d) * s / n);
+  last = std::max(first + 1, static_cast<int>(static_cast<long long>(d + 1) * s / n));
+}
+
+} // namespace
+
+HDC CreateSurfaceDC(std::uint8_t *pixels, int width, int height) {
+  auto *dc = new DeviceContext;
+  dc->surface = pixels;
+  dc->surfaceWidth = pixels != nullptr ? std::max(width, 0) : 0;
+  dc->surfaceHeight = pixels != nullptr ? std::max(height, 0) : 0;
+  dc->pen = &blackPen;
+  ++contextCount;
+  return dc;
+}
+
+HDC CreateCompatibleDC(HDC) {
+  auto *dc = new DeviceContext;
+  dc->memory = true;
+  dc->pen = &blackPen;
+  ++contextCount;
+  return dc;
+}
+
+bool DeleteDC(HDC dc) {
+  if (dc == nullptr)
+    return false;
+  if (dc->bitmap != nullptr)
+    dc->bitmap->selectedIn = nullptr;
+  --dc->pen->selections;
+  delete dc;
+  --contextCount;
+  return true;
+}
+
+HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
+  return newBitmap(width, height);
+}
+
+HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint8_t *pixels) {
+  HBITMAP b = newBitmap(width, height);
+  for (std::size_t i = 0; i < b->pixels.size(); ++i)
+    b->pixels[i] = pixels[i] != 0 ? 255 : 0;
+  return b;
+}
+
+HPEN CreatePen(int style, int, COLORREF colour) {
+  auto *p = new GdiObject;
+  p->kind = GdiObject::pen;
+  p->style = style;
+  p->colour = blackOrWhite(colour);
+  ++penCount;
+  return p;
+}
+
+HGDIOBJ GetStockObject(int which) {
+  if (which == WHITE_PEN)
+    return &whitePen;
+  if (which == BLACK_PEN)
+    return &blackPen;
+  return nullptr;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  if (dc == nullptr || object == nullptr)
+    return nullptr;
+  if (object->kind == GdiObject::pen) {
+    HPEN previous = dc->pen;
+    --previous->selections;
+    ++object->selections;
+    dc->pen = object;
+    return previous;
+  }
+  if (!dc->memory || (object->selectedIn != nullptr && object->selectedIn != dc))
+    return nullptr;
+  HBITMAP previous = dc->bitmap;
+  if (previous != nullptr)
+    previous->selectedIn = nullptr;
+  object->selectedIn = dc;
+  dc->bitmap = object;
+  return previous;
+}
+
+bool DeleteObject(HGDIOBJ object) {
+  if (object == nullptr || object->stock)
+    return false;
+  if (object->kind == GdiObject::bitmap) {
+    if (object->selectedIn != nullptr)
+      return false;
+    --bitmapCount;
+  } else {
+    if (object->selections > 0)
+      return false;
+    --penCount;
+  }
+  delete object;
+  return true;
+}
+
+int GetObject(HGDIOBJ object, int size, BITMAP *description) {
+  if (object == nullptr || object->kind != GdiObject::bitmap || description == nullptr ||
+      size < static_cast<int>(sizeof(BITMAP)))
+    return 0;
+  description->bmType = 0;
+  description->bmWidth = static_cast<std::int16_t>(object->width);
+  description->bmHeight = static_cast<std::int16_t>(object->height);
+  description->bmWidthBytes = static_cast<std::int16_t>(object->width);
+  description->bmPlanes = 1;
+  description->bmBitsPixel = 8;
+  return static_cast<int>(sizeof(BITMAP));
+}
+
+int SetStretchBltMode(HDC dc, int mode) {
+  if (dc == nullptr)
+    return 0;
+  const int previous = dc->stretchMode;
+  dc->stretchMode = mode;
+  return previous;
+}
+
+int GetStretchBltMode(HDC dc) {
+  return dc != nullptr ? dc->stretchMode : 0;
+}
+
+void MoveTo(HDC dc, int x, int y) {
+  if (dc == nullptr)
+    return;
+  dc->x = x;
+  dc->y = y;
+  dc->dotPhase = 0;
+}
+
+void LineTo(HDC dc, int x, int y) {
+  if (dc == nullptr)
+    return;
+  const Surface s = surfaceOf(dc);
+  const int dx = std::abs(x - dc->x), dy = -std::abs(y - dc->y);
+  const int stepX = dc->x < x ? 1 : -1, stepY = dc->y < y ? 1 : -1;
+  int px = dc->x, py = dc->y, error = dx + dy;
+  while (px != x || py != y) {
+    std::uint8_t colour = dc->pen->colour;
+    if (dc->pen->style == PS_DOT && dc->dotPhase++ % 6 >= 3)
+      colour = 255;
+    writePixel(s, px, py, colour, SRCCOPY);
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      px += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      py += stepY;
+    }
+  }
+  dc->x = x;
+  dc->y = y;
+}
+
+bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
+            std::uint32_t rop) {
+  if (dst == nullptr || src == nullptr || (rop != SRCCOPY && rop != SRCAND))
+    return false;
+  const Surface d = surfaceOf(dst), s = surfaceOf(src);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      writePixel(d, x + column, y + row, readPixel(s, sx + column, sy + row), rop);
+  return true;
+}
+
+bool StretchBlt(HDC dst, int x, int y, int dw, int dh, HDC src, int sx, int sy, int sw, int sh,
+                std::uint32_t rop) {
+  if (dst == nullptr || src == nullptr || (rop != SRCCOPY && rop != SRCAND) || dw <= 0 || dh <= 0 ||
+      sw <= 0 || sh <= 0)
+    return false;
+  const Surface d = surfaceOf(dst), s = surfaceOf(src);
+  const bool merge = dst->stretchMode == BLACKONWHITE;
+  for (int row = 0; row < dh; ++row) {
+    int firstRow = 0, lastRow = 0;
+    sourceSpan(row, dh, sh, firstRow, lastRow);
+    if (!merge)
+      lastRow = firstRow + 1;
+    for (int column = 0; column < dw; ++column) {
+      int firstColumn = 0, lastColumn = 0;
+      sourceSpan(column, dw, sw, firstColumn, lastColumn);
+      if (!merge)
+        lastColumn = firstColumn + 1;
+      std::uint8_t value = 255;
+      for (int r = firstRow; r < lastRow; ++r)
+        for (int c = firstColumn; c < lastColumn; ++c)
+          value = static_cast<std::uint8_t>(value & readPixel(s, sx + c, sy + r));
+      writePixel(d, x + column, y + row, value, rop);
+    }
+  }
+  return true;
+}
+
+int GetPixel(HDC dc, int x, int y) {
+  if (dc == nullptr)
+    return -1;
+  const Surface s = surfaceOf(dc);
+  if (x < 0 || y < 0 || x >= s.width || y >= s.height)
+    return -1;
+  return readPixel(s, x, y);
+}
+
+const std::uint8_t *bitmapPixels(HBITMAP bitmap) {
+  if (bitmap == nullptr || bitmap->kind != GdiObject::bitmap)
+    return nullptr;
+  return bitmap->pixels.data();
+}
+
+int liveDeviceContexts() {
+  return contextCount;
+}
+int liveBitmaps() {
+  return bitmapCount;
+}
+int livePens() {
+  return penCount;
+}
