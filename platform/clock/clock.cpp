@@ -1,0 +1,3 @@
+#include "platform/clock/clock.h"
+
+Clock *programClock = nullptr;

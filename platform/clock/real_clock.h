@@ -1,0 +1,37 @@
+// The clock of the running program, on std::chrono::steady_clock.
+#pragma once
+
+#include "platform/clock/clock.h"
+
+#include <cstdint>
+
+class RealClock final : public Clock {
+public:
+  // Anchors the tick count to the local time of day once; afterwards it follows the
+  // monotonic clock, so setting the system time never makes it jump.
+  RealClock();
+  std::int64_t timelineUs() override;
+  std::uint32_t biosTickCount() override;
+  // Each wait ends at the previous deadline plus its length, so the beats of a playback keep
+  // their spacing however late a sleep wakes.
+  void waitMs(std::int32_t ms) override;
+
+  // Installed by the window layer so that repaints are served while the program waits; it
+  // returns at (or just before) deadlineUs, a steady_clock time in microseconds.
+  // nullptr: a plain sleep.
+  void (*serveWhileWaiting)(std::int64_t deadlineUs) = nullptr;
+
+  // The timeline gives up its own count and rejoins the clock when it lags this far behind.
+  static constexpr std::int64_t resyncAfterUs = 50'000;
+
+private:
+  std::int64_t timeline = 0;
+  std::int64_t midnightSteadyUs = 0; // steady_clock time of the last local midnight
+};
+
+// steady_clock's now in microseconds.
+std::int64_t steadyNowUs();
+
+// Sleeps until deadlineUs (steady_clock microseconds) without spinning the processor;
+// returns at once when it has passed. A hook that serves events may end its wait with it.
+void sleepUntilUs(std::int64_t deadlineUs);

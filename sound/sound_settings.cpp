@@ -1,0 +1,3 @@
+#include "sound/sound_settings.h"
+
+SoundSettings soundSettings;
