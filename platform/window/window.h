@@ -1,0 +1,222 @@
+// The window system the program is written against: classes, windows with procedures,
+// messages and the message loop, controls, menus, accelerators, message boxes, cursors and
+// the system font. Pixels are device pixels. One thread: everything here runs on the
+// program's logic thread, inside the message loop or the procedures it calls.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+
+#include <cstdint>
+
+struct Window;
+struct Menu;
+struct AcceleratorTable;
+struct Brush;
+struct Cursor;
+struct Icon;
+struct Module;
+using HWND = Window *;
+using HMENU = Menu *;
+using HACCEL = const AcceleratorTable *;
+using HBRUSH = const Brush *;
+using HCURSOR = const Cursor *;
+using HICON = const Icon *;
+using HINSTANCE = const Module *;
+using UINT = std::uint32_t;
+using DWORD = std::uint32_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using LONG = std::intptr_t; // a window word: wide enough for a whole window handle
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+
+constexpr std::uint16_t LOWORD(LPARAM value) {
+  return static_cast<std::uint16_t>(value & 0xFFFF);
+}
+constexpr std::uint16_t HIWORD(LPARAM value) {
+  return static_cast<std::uint16_t>((value >> 16) & 0xFFFF);
+}
+constexpr LPARAM MAKELONG(std::uint16_t low, std::uint16_t high) {
+  return static_cast<LPARAM>(static_cast<std::uint32_t>(low) |
+                             (static_cast<std::uint32_t>(high) << 16));
+}
+
+// Messages.
+inline constexpr UINT WM_CREATE = 0x0001;
+inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_SIZE = 0x0005; // lParam: client width (low word), height (high word)
+inline constexpr UINT WM_PAINT = 0x000F;
+inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_ERASEBKGND = 0x0014;
+inline constexpr UINT WM_DRAWITEM = 0x002B; // lParam: a DRAWITEMSTRUCT *
+inline constexpr UINT WM_KEYDOWN = 0x0100;  // wParam: a key without a character
+inline constexpr UINT WM_KEYUP = 0x0101;
+inline constexpr UINT WM_CHAR = 0x0102;     // wParam: the character typed
+inline constexpr UINT WM_COMMAND = 0x0111;  // wParam: the command or control id
+inline constexpr UINT WM_INITMENU = 0x0116; // wParam: the HMENU entered
+inline constexpr UINT WM_CTLCOLOR = 0x0019;
+
+// Window and control styles.
+inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_CAPTION = 0x00C00000;
+inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD BS_PUSHBUTTON = 0x0;
+inline constexpr DWORD BS_OWNERDRAW = 0xB;
+inline constexpr DWORD SS_CENTER = 0x1;
+inline constexpr UINT CS_VREDRAW = 0x1;
+inline constexpr UINT CS_HREDRAW = 0x2;
+
+// ShowWindow commands.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_SHOWNA = 8; // show, and have an owner-drawn button drawn anew in full
+
+// Menus.
+inline constexpr UINT MF_UNCHECKED = 0x0;
+inline constexpr UINT MF_CHECKED = 0x8;
+
+// Message boxes and their answers.
+inline constexpr UINT MB_OK = 0x0;
+inline constexpr UINT MB_OKCANCEL = 0x1;
+inline constexpr UINT MB_ICONQUESTION = 0x20;
+inline constexpr UINT MB_ICONINFORMATION = 0x40;
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+// Cursors, brushes, system metrics.
+inline constexpr int IDC_ARROW = 32512;
+inline constexpr int IDC_WAIT = 32514;
+inline constexpr int WHITE_BRUSH = 0;
+inline constexpr int COLOR_WINDOW = 5;
+inline constexpr int COLOR_WINDOWTEXT = 8;
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CYCAPTION = 4;
+
+struct MSG {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+};
+
+struct WNDCLASS {
+  UINT style = 0;
+  WNDPROC lpfnWndProc = nullptr;
+  int cbClsExtra = 0;
+  int cbWndExtra = 0; // window words of 4 bytes each, at offsets 0, 4, ...
+  HINSTANCE hInstance = nullptr;
+  HICON hIcon = nullptr;
+  HCURSOR hCursor = nullptr;
+  HBRUSH hbrBackground = nullptr;
+  const char *lpszMenuName = nullptr;
+  const char *lpszClassName = nullptr;
+};
+
+struct TEXTMETRIC {
+  std::int16_t tmHeight = 0;
+  std::int16_t tmAscent = 0;
+  std::int16_t tmDescent = 0;
+  std::int16_t tmInternalLeading = 0;
+  std::int16_t tmExternalLeading = 0;
+  std::int16_t tmAveCharWidth = 0;
+  std::int16_t tmMaxCharWidth = 0;
+};
+
+// Starts the window system over the process's arguments (before any other call here):
+// device pixels, the system font DejaVu Sans 9 pt. stopWindowSystem undoes it.
+void startWindowSystem(int &argc, char **argv);
+void stopWindowSystem();
+// The program's own module: every resource is looked up in it.
+HINSTANCE programInstance();
+
+// False when a class of that name exists already or the record lacks a procedure or name.
+bool RegisterClass(const WNDCLASS *windowClass);
+// A top-level window (parent null; menu null takes the class menu) of width x height
+// including its frame, at x, y on the screen. Sends WM_CREATE before it returns; null
+// when the class is unknown.
+HWND CreateWindow(const char *className, const char *windowName, DWORD style, int x, int y,
+                  int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                  const void *param);
+// A child control ("Button", "Static") of parent with control id, at x, y of its client area.
+HWND CreateWindow(const char *className, const char *windowName, DWORD style, int x, int y,
+                  int width, int height, HWND parent, int id, HINSTANCE instance,
+                  const void *param);
+// Sends WM_DESTROY, then removes the window and its children; the handle is dead after.
+bool DestroyWindow(HWND window);
+// The default handling: WM_CLOSE destroys the window, everything else returns 0.
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Calls the window's procedure at once and gives its result; 0 for a null window.
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Waits for the next message, serving the window system meanwhile; false for WM_QUIT, whose
+// wParam is the exit code. Key presses arrive as WM_CHAR (a character) or WM_KEYDOWN, button
+// clicks and menu choices as WM_COMMAND, pending owner-drawn repaints as WM_PAINT last.
+bool GetMessage(MSG *message, HWND window, UINT first, UINT last);
+// For a WM_CHAR matching an entry of the table: sends WM_COMMAND with the entry's command
+// to window and gives 1 (the message is then done); otherwise 0.
+int TranslateAccelerator(HWND window, HACCEL table, MSG *message);
+bool TranslateMessage(const MSG *message);
+// Delivers the message: a key to the control that had the focus, others to their procedure.
+LRESULT DispatchMessage(const MSG *message);
+// Ends the message loop: the next GetMessage gives false with wParam exitCode.
+void PostQuitMessage(int exitCode);
+
+// Shows or hides; SW_SHOWNA on an owner-drawn button has it drawn anew in full.
+bool ShowWindow(HWND window, int showCommand);
+// Performs every pending repaint of the window and its children now, on screen.
+void UpdateWindow(HWND window);
+// Moves and sizes the window (a child within its parent's client area); with repaint, the
+// window is drawn anew. A null window is ignored.
+void MoveWindow(HWND window, int x, int y, int width, int height, bool repaint);
+// Gives true when the window was disabled before; a null window is ignored.
+bool EnableWindow(HWND window, bool enable);
+void SetWindowText(HWND window, const char *text);
+// Gives the window that had the focus.
+HWND SetFocus(HWND window);
+// Has the window (rect null: all of it) drawn anew; owner-drawn buttons inside it, too.
+void InvalidateRect(HWND window, const RECT *rect, bool erase);
+LONG GetWindowLong(HWND window, int offset);
+// Gives the word's previous value; offsets outside the class's words do nothing (0).
+LONG SetWindowLong(HWND window, int offset, LONG value);
+
+HMENU LoadMenu(HINSTANCE instance, const char *name);
+// A menu that belongs to no window.
+HMENU CreateMenu();
+HMENU GetMenu(HWND window);
+// Sets or clears the check mark of the item with that command id; gives the previous state
+// (MF_CHECKED or MF_UNCHECKED), -1 when no item has that id.
+int CheckMenuItem(HMENU menu, UINT id, UINT check);
+
+HACCEL LoadAccelerators(HINSTANCE instance, const char *name);
+// A glyph image of the program, or null for an unknown name.
+HBITMAP LoadBitmap(HINSTANCE instance, const char *name);
+HICON LoadIcon(HINSTANCE instance, const char *name);
+HCURSOR LoadCursor(HINSTANCE instance, int id);
+// Shows the cursor over the program's windows at once; gives the previous one.
+HCURSOR SetCursor(HCURSOR cursor);
+HBRUSH GetStockBrush(int which);
+HBRUSH GetSysColorBrush(int colour);
+
+// A modal box owned by owner (may be null); gives the id of the button chosen (IDOK,
+// IDCANCEL; closing the box counts as its Cancel, or as OK when it has only OK).
+int MessageBox(HWND owner, const char *text, const char *caption, UINT type);
+
+int GetSystemMetrics(int which);
+// A display context of the window (a surface without pixels, for compatible contexts and
+// text metrics); release it with ReleaseDC.
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+// The system font's metrics (the font every window and control of the program uses).
+bool GetTextMetrics(HDC dc, TEXTMETRIC *metrics);
+// Width (low word) and height (high word) of count characters of text in the system font.
+DWORD GetTextExtent(HDC dc, const char *text, int count);
+
+// Serves the window system until deadlineUs (steady_clock microseconds): repaints and the
+// window manager, no user input, which stays queued in order. The clock's wait hook.
+void serveWindowSystemUntil(std::int64_t deadlineUs);
