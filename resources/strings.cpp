@@ -11,13 +11,21 @@ struct StringEntry {
 
 // Kept in ascending order of id.
 constexpr StringEntry stringTable[] = {
+    {300, "AURELOPHON"},
+    {301, "&Start"},
+    {302, "&Again"},
+    {303, "S&core"},
+    {304, "&Play"},
     {305, "SELECT Start FOR NEW TEST"},
+    {306, "E&xit"},
     {310, "SELECT Start BUTTON TO BEGIN"},
     {311, "CLICK ONE OF THE EXAMPLES"},
     {312, "USE KEYS 1-6 FOR ANSWER"},
     {314, "CORRECT !!!!"},
     {315, "WRONG......."},
     {316, "NOW IN PLAY MODE"},
+    {400, "Confirm Exit"},
+    {401, "Do you really want to exit ?"},
 };
 
 } // namespace
