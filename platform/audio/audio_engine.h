@@ -1,0 +1,62 @@
+// The real-time audio side: one output stream on the audio device carrying the synthesiser
+// and the speaker's square wave, and MIDI out to the ALSA sequencer. Sound events are
+// posted from the program's thread and heard at their stamp plus one fixed latency.
+#pragma once
+
+#include "platform/audio/sound_event.h"
+
+#include <cstdint>
+#include <memory>
+
+struct AudioOptions {
+  bool openDevice = true;    // false: no audio stream (the benchmarks drive renderPeriod)
+  bool loadSynth = true;     // false: no SoundFont is looked for
+  bool openSequencer = true; // false: no ALSA sequencer port
+  int periodFrames = 512;    // frames per device callback; PulseAudio wants at least 512
+};
+
+class AudioEngine final : public SoundEventSink {
+public:
+  AudioEngine();
+  ~AudioEngine() override;
+  AudioEngine(const AudioEngine &) = delete;
+  AudioEngine &operator=(const AudioEngine &) = delete;
+
+  // Opens what the machine has and returns at once: the SoundFont loads on a thread of its
+  // own. No audio device, no SoundFont, no sequencer are not errors. Call once.
+  void start(const AudioOptions &options = {});
+  // Closes the stream and the port and frees the synthesiser; posts are then dropped.
+  void stop();
+
+  // From the program's thread; never waits. MIDI bytes go straight to the sequencer port
+  // and into the queue for the synthesiser; bytes that arrive before the SoundFont has
+  // loaded are not heard (their running status is kept).
+  void post(const SoundEvent &event) override;
+  // True while the synthesiser is loaded or still loading, or the sequencer port is open.
+  bool midiAvailable() const override;
+
+  bool deviceOpen() const;
+  bool synthLoaded() const;
+  // Blocks until the SoundFont has loaded or failed; false when no synthesiser came up.
+  bool waitForSynth() const;
+  // Stamp to rendered frame, in microseconds: the device period plus a margin.
+  std::int64_t latencyUs() const;
+  // Frames rendered so far, and events that arrived too late for their frame.
+  std::int64_t renderedFrames() const;
+  std::int64_t lateEvents() const;
+
+  // The device callback's work: fills frames of interleaved stereo, the block that starts
+  // playing at nowUs (steady_clock microseconds). Public so that a benchmark can play the
+  // device's part with start({.openDevice = false}).
+  void renderPeriod(float *stereo, int frames, std::int64_t nowUs);
+
+  static constexpr int sampleRate = 64000;
+
+private:
+  struct Parts;
+  std::unique_ptr<Parts> parts;
+};
+
+// The program's one engine: started by app/ before the window appears, stopped at exit.
+AudioEngine &startAudio(const AudioOptions &options = {});
+void stopAudio();

@@ -1,0 +1,176 @@
+#include "platform/audio/gm_synth.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+namespace {
+
+// Chosen by measurement (load time, resident memory, sound): FluidR3_GM with its samples
+// loaded as presets are selected is both quick and the better-sounding font.
+const char *const preferredFonts[] = {
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+};
+const char *const fontFolders[] = {"/usr/share/sounds/sf2", "/usr/share/soundfonts"};
+
+// FluidSynth reports to stderr by default; the program keeps the last error for its own
+// message instead.
+std::mutex logMutex;
+std::string lastFluidError;
+
+void keepError(int, const char *message, void *) {
+  std::lock_guard lock(logMutex);
+  lastFluidError = message ? message : "";
+}
+void ignoreMessage(int, const char *, void *) {}
+
+void quietenFluidSynth() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    fluid_set_log_function(FLUID_PANIC, keepError, nullptr);
+    fluid_set_log_function(FLUID_ERR, keepError, nullptr);
+    fluid_set_log_function(FLUID_WARN, ignoreMessage, nullptr);
+    fluid_set_log_function(FLUID_INFO, ignoreMessage, nullptr);
+    fluid_set_log_function(FLUID_DBG, ignoreMessage, nullptr);
+  });
+}
+
+bool isRegularFile(const std::string &path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+void addOnce(std::vector<std::string> &list, const std::string &path) {
+  if (std::find(list.begin(), list.end(), path) == list.end())
+    list.push_back(path);
+}
+
+} // namespace
+
+struct GmSynth::Parts {
+  fluid_settings_t *settings = nullptr;
+  fluid_synth_t *synth = nullptr;
+  ~Parts() {
+    if (synth)
+      delete_fluid_synth(synth);
+    if (settings)
+      delete_fluid_settings(settings);
+  }
+};
+
+std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sampleRate,
+                                       std::string &error) {
+  quietenFluidSynth();
+  if (!isRegularFile(soundFontPath)) {
+    error = "no SoundFont file at " + soundFontPath;
+    return nullptr;
+  }
+  auto parts = std::make_unique<Parts>();
+  parts->settings = new_fluid_settings();
+  if (!parts->settings) {
+    error = "FluidSynth settings could not be created";
+    return nullptr;
+  }
+  fluid_settings_setnum(parts->settings, "synth.sample-rate", sampleRate);
+  fluid_settings_setnum(parts->settings, "synth.gain", gain);
+  // Only the audio thread plays the synthesiser once it is loaded.
+  fluid_settings_setint(parts->settings, "synth.threadsafe-api", 0);
+  fluid_settings_setint(parts->settings, "synth.dynamic-sample-loading", 1);
+  parts->synth = new_fluid_synth(parts->settings);
+  if (!parts->synth) {
+    error = "FluidSynth could not be started";
+    return nullptr;
+  }
+  if (fluid_synth_sfload(parts->synth, soundFontPath.c_str(), 1) == FLUID_FAILED) {
+    std::lock_guard lock(logMutex);
+    error = "cannot load SoundFont " + soundFontPath +
+            (lastFluidError.empty() ? std::string() : ": " + lastFluidError);
+    return nullptr;
+  }
+  std::unique_ptr<GmSynth> synth(new GmSynth);
+  synth->parts = std::move(parts);
+  return synth;
+}
+
+GmSynth::~GmSynth() = default;
+
+void GmSynth::send(const MidiMessage &message) {
+  fluid_synth_t *synth = parts->synth;
+  const int channel = message.status & 0x0F;
+  switch (message.status & 0xF0) {
+  case 0x80:
+    fluid_synth_noteoff(synth, channel, message.data1);
+    break;
+  case 0x90:
+    // Velocity 0 is a note-off; FluidSynth treats it so itself.
+    fluid_synth_noteon(synth, channel, message.data1, message.data2);
+    break;
+  case 0xA0:
+    fluid_synth_key_pressure(synth, channel, message.data1, message.data2);
+    break;
+  case 0xB0:
+    fluid_synth_cc(synth, channel, message.data1, message.data2);
+    break;
+  case 0xC0:
+    fluid_synth_program_change(synth, channel, message.data1);
+    break;
+  case 0xD0:
+    fluid_synth_channel_pressure(synth, channel, message.data1);
+    break;
+  case 0xE0:
+    fluid_synth_pitch_bend(synth, channel, message.data1 | (message.data2 << 7));
+    break;
+  default:
+    break;
+  }
+}
+
+void GmSynth::render(float *stereo, int frames) {
+  fluid_synth_write_float(parts->synth, frames, stereo, 0, 2, stereo, 1, 2);
+}
+
+std::vector<std::string> soundFontCandidates() {
+  std::vector<std::string> list;
+  if (const char *chosen = std::getenv("AURELOPHON_SOUNDFONT"); chosen && *chosen)
+    addOnce(list, chosen);
+  for (const char *path : preferredFonts)
+    if (isRegularFile(path))
+      addOnce(list, path);
+  for (const char *folder : fontFolders) {
+    std::error_code ec;
+    std::vector<std::string> found;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+      const auto extension = it->path().extension();
+      if ((extension == ".sf2" || extension == ".sf3") && isRegularFile(it->path().string()))
+        found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    for (const auto &path : found)
+      addOnce(list, path);
+  }
+  return list;
+}
+
+std::unique_ptr<GmSynth> loadDefaultSynth(int sampleRate, std::string &error) {
+  const auto candidates = soundFontCandidates();
+  if (candidates.empty()) {
+    error = "no SoundFont found";
+    return nullptr;
+  }
+  const char *chosen = std::getenv("AURELOPHON_SOUNDFONT");
+  for (const auto &path : candidates) {
+    if (auto synth = GmSynth::load(path, sampleRate, error))
+      return synth;
+    // A mistyped override should be noticed, not silently replaced by the default.
+    if (chosen && path == chosen)
+      std::fprintf(stderr, "aurelophon: AURELOPHON_SOUNDFONT: %s\n", error.c_str());
+  }
+  return nullptr;
+}

@@ -1,0 +1,61 @@
+#include "platform/midi/sequencer_out.h"
+
+#include <alsa/asoundlib.h>
+
+namespace {
+
+// ALSA reports its failures on stderr; a machine without a sequencer is normal here.
+void ignoreAlsaError(const char *, int, const char *, int, const char *, ...) {}
+
+} // namespace
+
+struct SequencerOut::Parts {
+  snd_seq_t *seq = nullptr;
+  snd_midi_event_t *encoder = nullptr;
+  int port = -1;
+  ~Parts() {
+    if (encoder)
+      snd_midi_event_free(encoder);
+    if (seq)
+      snd_seq_close(seq);
+  }
+};
+
+SequencerOut::SequencerOut() = default;
+SequencerOut::~SequencerOut() = default;
+
+bool SequencerOut::open() {
+  if (parts)
+    return true;
+  snd_lib_error_set_handler(ignoreAlsaError);
+  auto opened = std::make_unique<Parts>();
+  if (snd_seq_open(&opened->seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) < 0) {
+    opened->seq = nullptr;
+    return false;
+  }
+  snd_seq_set_client_name(opened->seq, "AURELOPHON");
+  opened->port = snd_seq_create_simple_port(
+      opened->seq, "AURELOPHON", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+      SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
+  if (opened->port < 0 || snd_midi_event_new(16, &opened->encoder) < 0)
+    return false;
+  parts = std::move(opened);
+  return true;
+}
+
+void SequencerOut::close() {
+  parts.reset();
+}
+
+void SequencerOut::send(std::uint8_t byte) {
+  if (!parts)
+    return;
+  snd_seq_event_t event;
+  snd_seq_ev_clear(&event);
+  if (snd_midi_event_encode_byte(parts->encoder, byte, &event) != 1)
+    return;
+  snd_seq_ev_set_source(&event, static_cast<unsigned char>(parts->port));
+  snd_seq_ev_set_subs(&event);
+  snd_seq_ev_set_direct(&event);
+  snd_seq_event_output_direct(parts->seq, &event);
+}
