@@ -6,3 +6,4 @@
 #include <string_view>
 
 int generateCommand(std::span<const std::string_view> args);
+int playCommand(std::span<const std::string_view> args);

@@ -15,6 +15,7 @@ struct Subcommand {
 
 constexpr Subcommand subcommands[] = {
     {"generate", generateCommand},
+    {"play", playCommand},
 };
 
 int usage() {
