@@ -1,0 +1,272 @@
+// Draws the seven glyph images and the program icon from the outlines below.
+// make_glyphs OUT_DIR writes OUT_DIR/glyph_images_data.cpp (1-bit images as C++ arrays) and
+// OUT_DIR/icon_images.cpp with OUT_DIR/aurel-N.png for the icon sizes; with --preview it also
+// writes a PGM per glyph.
+#include "resources/glyphs/png_writer.h"
+#include "resources/glyphs/raster.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The images are four times the size of the reference frames that the outlines use.
+constexpr int scale = 4;
+
+// Outlines are written in the reference frame of each image; `unit` turns that frame's
+// units (pixels or staff spaces) into image pixels.
+struct Pen {
+  Canvas &canvas;
+  double unit;
+  double originY = 0; // for frames counted upward from a staff line
+  bool upward = false;
+
+  Point at(double x, double y) const { return {x * unit, (upward ? originY - y : y) * unit}; }
+  void polygon(std::initializer_list<Point> points, bool black = true) const {
+    std::vector<Point> scaled;
+    for (const Point &p : points)
+      scaled.push_back(at(p.x, p.y));
+    canvas.polygon(scaled, black);
+  }
+  void rect(double x0, double y0, double x1, double y1) const {
+    polygon({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}});
+  }
+  void stroke(std::initializer_list<PenNode> nodes, bool black = true) const {
+    std::vector<PenNode> scaled;
+    for (const PenNode &n : nodes) {
+      const Point p = at(n.x, n.y);
+      scaled.push_back({p.x, p.y, n.width * unit});
+    }
+    canvas.stroke(scaled, black);
+  }
+  void disc(double x, double y, double r) const {
+    const Point p = at(x, y);
+    canvas.disc(p.x, p.y, r * unit, true);
+  }
+};
+
+struct Image {
+  const char *name;
+  int width; // reference frame size; the image is `scale` times larger
+  int height;
+  void (*draw)(Canvas &);
+};
+
+// A filled oval tilted up to the right, touching all four edges (frame 32 x 32).
+void drawFullNote(Canvas &c) {
+  const double size = c.width();
+  // An oval turned by 45 degrees fills a square frame edge to edge; stretched into the
+  // head's box it keeps its slant.
+  c.ellipse(size / 2, size / 2, size * 0.60, size * 0.36, -M_PI / 4, true);
+}
+
+// Frame 32 x 64: strokes near columns 4 and 23, two thick bars rising to the right.
+void drawSharp(Canvas &c) {
+  const Pen p{c, scale};
+  p.rect(4.5, 5, 8.5, 64);
+  p.rect(22.5, 0, 26.5, 59);
+  p.polygon({{0, 21 - 5}, {32, 14 - 5}, {32, 14 + 5}, {0, 21 + 5}});
+  p.polygon({{0, 45 - 5}, {32, 38 - 5}, {32, 38 + 5}, {0, 45 + 5}});
+}
+
+// Frame 32 x 64: a stroke at the left edge over the full height, the bowl on rows 27-63.
+void drawFlat(Canvas &c) {
+  const Pen p{c, scale};
+  p.stroke({{5, 38, 3},
+            {11, 31.5, 3.5},
+            {19, 28.8, 3.5},
+            {25.5, 31.5, 5},
+            {27, 38, 7},
+            {24, 46, 7},
+            {16, 54.5, 5},
+            {6, 61.5, 3}});
+  p.rect(0, 0, 6, 64);
+}
+
+// Frame 32 x 64: left stroke from the top to row 47, right stroke from row 14 down.
+void drawNatural(Canvas &c) {
+  const Pen p{c, scale};
+  p.rect(4.5, 0, 9.5, 47);
+  p.rect(22.5, 14, 27.5, 64);
+  p.polygon({{4.5, 25 - 4.5}, {27.5, 19 - 4.5}, {27.5, 19 + 4.5}, {4.5, 25 + 4.5}});
+  p.polygon({{4.5, 43 - 4.5}, {27.5, 37 - 4.5}, {27.5, 37 + 4.5}, {4.5, 43 + 4.5}});
+}
+
+// Frame 33 x 89, eight staff spaces high; counted in spaces upward from the G line, which
+// lies five spaces below the top.
+void drawTreble(Canvas &c) {
+  const double space = 89.0 / 8 * scale;
+  const Pen p{c, space, 5, true};
+  // The curl round the G line, from its inner end outward, then up to the top loop.
+  p.stroke({{1.72, 0.12, 0.10},  {1.62, 0.42, 0.10},  {1.30, 0.58, 0.13},  {0.78, 0.42, 0.24},
+            {0.42, -0.05, 0.32}, {0.55, -0.72, 0.24}, {1.10, -1.08, 0.13}, {1.85, -1.00, 0.16},
+            {2.42, -0.50, 0.28}, {2.55, 0.12, 0.30},  {2.25, 0.80, 0.22},  {1.55, 1.20, 0.14},
+            {0.98, 1.75, 0.17},  {0.70, 2.45, 0.22},  {0.78, 3.20, 0.20},  {1.15, 3.90, 0.15},
+            {1.55, 4.40, 0.11},  {1.78, 4.15, 0.12},  {1.72, 3.55, 0.14},  {1.35, 2.95, 0.15},
+            {1.30, 2.20, 0.13}});
+  // The stem down through the curl to the hook below the staff.
+  p.stroke({{1.30, 2.20, 0.12},
+            {1.45, 0.80, 0.12},
+            {1.62, -0.80, 0.12},
+            {1.72, -1.90, 0.12},
+            {1.60, -2.35, 0.12},
+            {1.25, -2.55, 0.11},
+            {0.95, -2.42, 0.10}});
+  p.disc(0.98, -2.18, 0.30);
+}
+
+// Frame 32 x 64, the staff's four spaces; the middle line at mid-height.
+void drawAlto(Canvas &c) {
+  const double space = 64.0 / 4 * scale;
+  const Pen p{c, space};
+  p.rect(0, 0, 0.5, 4);
+  p.rect(0.66, 0, 0.82, 4);
+  for (int half = 0; half < 2; ++half) {
+    // The lower half mirrors the upper one about the middle line.
+    const auto y = [half](double v) { return half == 0 ? v : 4 - v; };
+    p.stroke({{0.80, y(2.0), 0.07},
+              {0.98, y(1.62), 0.12},
+              {1.22, y(1.38), 0.14},
+              {1.55, y(1.30), 0.20},
+              {1.78, y(0.90), 0.32},
+              {1.70, y(0.35), 0.24},
+              {1.40, y(0.08), 0.12},
+              {1.10, y(0.22), 0.09}});
+    p.disc(1.12, y(0.50), 0.28);
+  }
+}
+
+// Frame 31 x 34, the staff's four spaces; the F line one space below the top.
+void drawBass(Canvas &c) {
+  const double space = 34.0 / 4 * scale;
+  const Pen p{c, space};
+  p.disc(0.62, 1.02, 0.44);
+  p.stroke({{0.45, 0.72, 0.14},
+            {0.85, 0.22, 0.13},
+            {1.55, 0.10, 0.18},
+            {2.15, 0.50, 0.34},
+            {2.32, 1.20, 0.42},
+            {2.10, 2.02, 0.38},
+            {1.55, 2.78, 0.26},
+            {0.85, 3.38, 0.15},
+            {0.15, 3.82, 0.07}});
+  p.disc(3.05, 0.52, 0.22);
+  p.disc(3.05, 1.48, 0.22);
+}
+
+constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+constexpr Image images[] = {
+    {"FullNote", 32, 32, drawFullNote}, {"Sharp", 32, 64, drawSharp},   {"Flat", 32, 64, drawFlat},
+    {"Natural", 32, 64, drawNatural},   {"Treble", 33, 89, drawTreble}, {"Alto", 32, 64, drawAlto},
+    {"Bass", 31, 34, drawBass},
+};
+
+// The icon in a 32 x 32 frame: a white staff of five black lines, a low red head with its
+// stem up and a higher one with its stem down; transparent above and below the staff.
+std::vector<std::uint8_t> drawIcon(int size) {
+  const double u = size / 32.0;
+  const int factor = 8;
+  Canvas staffArea(size, size, factor), black(size, size, factor), red(size, size, factor);
+  const auto box = [u](Canvas &c, double x0, double y0, double x1, double y1) {
+    c.polygon({{x0 * u, y0 * u}, {x1 * u, y0 * u}, {x1 * u, y1 * u}, {x0 * u, y1 * u}}, true);
+  };
+  box(staffArea, 0, 8, 32, 25);
+  for (int k = 0; k < 5; ++k)
+    box(black, 0, 8 + 4 * k, 32, 9 + 4 * k);
+  box(red, 7, 17, 12, 22);    // low head, in the lowest space but one
+  box(black, 11, 3, 12, 17);  // its stem up from the right edge
+  box(red, 19, 9, 24, 14);    // higher head
+  box(black, 19, 14, 20, 29); // its stem down from the left edge
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size * size * 4));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double white = staffArea.coverage(x, y), ink = black.coverage(x, y),
+                   head = red.coverage(x, y);
+      const double alpha = std::min(1.0, std::max({white, ink, head}));
+      const double r = head + (1 - head) * (1 - ink) * (white > 0 ? 1 : 0);
+      const double g = (1 - head) * (1 - ink) * (white > 0 ? 1 : 0);
+      std::uint8_t *px = &rgba[static_cast<std::size_t>((y * size + x) * 4)];
+      px[0] = static_cast<std::uint8_t>(std::lround(255 * std::min(1.0, r)));
+      px[1] = static_cast<std::uint8_t>(std::lround(255 * g));
+      px[2] = px[1];
+      px[3] = static_cast<std::uint8_t>(std::lround(255 * alpha));
+    }
+  return rgba;
+}
+
+bool writeGlyphSource(const std::string &path, bool preview, const std::string &dir) {
+  std::ofstream out(path);
+  out << "// Made by make_glyphs from its outlines; rows of 1-bit pixels, most significant bit\n"
+         "// first, 1 black.\n#include \"resources/glyphs/glyph_images.h\"\n\nnamespace {\n";
+  for (const Image &image : images) {
+    const int w = image.width * scale, h = image.height * scale;
+    Canvas canvas(w, h, 3);
+    image.draw(canvas);
+    out << "const std::uint8_t " << image.name << "Bits[] = {";
+    std::ofstream pgm;
+    if (preview) {
+      pgm.open(dir + "/" + image.name + ".pgm", std::ios::binary);
+      pgm << "P5\n" << w << " " << h << "\n255\n";
+    }
+    int count = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x0 = 0; x0 < w; x0 += 8) {
+        unsigned byte = 0;
+        for (int b = 0; b < 8; ++b) {
+          const bool ink = x0 + b < w && canvas.coverage(x0 + b, y) >= 0.5;
+          byte |= (ink ? 1u : 0u) << (7 - b);
+          if (preview && x0 + b < w)
+            pgm.put(static_cast<char>(ink ? 0 : 255));
+        }
+        out << (count++ % 16 == 0 ? "\n    " : " ") << byte << ",";
+      }
+    out << "\n};\n";
+  }
+  out << "} // namespace\n\nconst GlyphImage glyphImages[glyphImageCount] = {\n";
+  for (const Image &image : images)
+    out << "    {\"" << image.name << "\", " << image.width * scale << ", " << image.height * scale
+        << ", " << image.name << "Bits},\n";
+  out << "};\n";
+  return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc < 2) {
+    std::fputs("usage: make_glyphs OUT_DIR [--preview]\n", stderr);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const bool preview = argc > 2 && std::string(argv[2]) == "--preview";
+  if (!writeGlyphSource(dir + "/glyph_images_data.cpp", preview, dir)) {
+    std::fprintf(stderr, "make_glyphs: cannot write %s/glyph_images_data.cpp\n", dir.c_str());
+    return 1;
+  }
+  std::ofstream icons(dir + "/icon_images.cpp");
+  icons << "// Made by make_glyphs: the icon aurel as PNG files.\n"
+           "#include \"resources/glyphs/glyph_images.h\"\n\nnamespace {\n";
+  for (const int size : iconSizes) {
+    const std::vector<std::uint8_t> png = encodePng(size, size, 6, drawIcon(size));
+    const std::string path = dir + "/aurel-" + std::to_string(size) + ".png";
+    if (!writePngFile(path, png)) {
+      std::fprintf(stderr, "make_glyphs: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    icons << "const std::uint8_t aurel" << size << "[] = {";
+    for (std::size_t i = 0; i < png.size(); ++i)
+      icons << (i % 20 == 0 ? "\n    " : " ") << static_cast<unsigned>(png[i]) << ",";
+    icons << "\n};\n";
+  }
+  icons << "} // namespace\n\nconst IconImage aurelIcons[aurelIconCount] = {\n";
+  for (const int size : iconSizes)
+    icons << "    {" << size << ", aurel" << size << ", sizeof aurel" << size << "},\n";
+  icons << "};\n";
+  if (!icons) {
+    std::fprintf(stderr, "make_glyphs: cannot write %s/icon_images.cpp\n", dir.c_str());
+    return 1;
+  }
+  return 0;
+}
