@@ -8,7 +8,6 @@
 #include <initializer_list>
 
 std::int16_t drawPending[6] = {};
-HPEN dottedPen = nullptr;
 
 namespace {
 

@@ -8,7 +8,7 @@
 // 1 while an example waits for a whole drawing; cleared by drawExample after one.
 extern std::int16_t drawPending[6];
 
-// The dotted black pen of the focus frame, made and deleted by the main window.
+// The dotted black pen of the focus frame, kept by the main window.
 extern HPEN dottedPen;
 
 // Serves one WM_DRAWITEM request for an example button (ids 260 to 265): the focus frame
