@@ -7,3 +7,5 @@
 
 int generateCommand(std::span<const std::string_view> args);
 int playCommand(std::span<const std::string_view> args);
+int layoutCommand(std::span<const std::string_view> args);
+int drawCommand(std::span<const std::string_view> args);

@@ -16,6 +16,8 @@ struct Subcommand {
 constexpr Subcommand subcommands[] = {
     {"generate", generateCommand},
     {"play", playCommand},
+    {"layout", layoutCommand},
+    {"draw", drawCommand},
 };
 
 int usage() {

@@ -53,12 +53,25 @@ struct Image {
   void (*draw)(Canvas &);
 };
 
-// A filled oval tilted up to the right, touching all four edges (frame 32 x 32).
+// A filled oval tilted up to the right, touching all four edges (frame 32 x 32): a
+// slightly squared oval turned by 20 degrees, then stretched to fill the frame.
 void drawFullNote(Canvas &c) {
-  const double size = c.width();
-  // An oval turned by 45 degrees fills a square frame edge to edge; stretched into the
-  // head's box it keeps its slant.
-  c.ellipse(size / 2, size / 2, size * 0.60, size * 0.36, -M_PI / 4, true);
+  const double size = c.width(), angle = -20 * M_PI / 180, exponent = 2.4;
+  std::vector<Point> points;
+  double left = 0, right = 0, top = 0, bottom = 0;
+  for (int i = 0; i < 720; ++i) {
+    const double t = i * M_PI / 360, ct = std::cos(t), st = std::sin(t);
+    const double x = 1.32 * std::copysign(std::pow(std::abs(ct), 2 / exponent), ct);
+    const double y = std::copysign(std::pow(std::abs(st), 2 / exponent), st);
+    const Point p{x * std::cos(angle) - y * std::sin(angle),
+                  x * std::sin(angle) + y * std::cos(angle)};
+    left = std::min(left, p.x), right = std::max(right, p.x);
+    top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    points.push_back(p);
+  }
+  for (Point &p : points)
+    p = {(p.x - left) / (right - left) * size, (p.y - top) / (bottom - top) * size};
+  c.polygon(points, true);
 }
 
 // Frame 32 x 64: strokes near columns 4 and 23, two thick bars rising to the right.
