@@ -37,8 +37,9 @@ void SquareVoice::start(std::uint16_t divisor) {
     stop();
     return;
   }
+  // A fresh wave starts inside its high half, so its first sample already sounds.
   if (gain == 0.0f)
-    phase = 0.0;
+    phase = 0.25;
   increment = hz / rate;
   target = 1.0f;
 }
