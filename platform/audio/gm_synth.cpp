@@ -71,6 +71,11 @@ std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sam
     error = "no SoundFont file at " + soundFontPath;
     return nullptr;
   }
+  // Checked first: FluidSynth's loader for other formats prints to stderr on a bad file.
+  if (!fluid_is_soundfont(soundFontPath.c_str())) {
+    error = soundFontPath + " is not a SoundFont";
+    return nullptr;
+  }
   auto parts = std::make_unique<Parts>();
   parts->settings = new_fluid_settings();
   if (!parts->settings) {

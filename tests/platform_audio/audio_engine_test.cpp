@@ -1,0 +1,162 @@
+// The real-time engine without a sound card: its timeline-to-frame map driven like a
+// device, the dummy and missing audio drivers, and the absent ALSA sequencer.
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/gm_synth.h"
+#include "platform/midi/sequencer_out.h"
+#include "tests/platform_audio/signal_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int period = 512;
+constexpr std::int64_t periodUs = std::int64_t{period} * 1'000'000 / AudioEngine::sampleRate;
+
+// Sets an environment variable for the life of the object.
+struct ScopedEnv {
+  std::string name;
+  ScopedEnv(const char *n, const std::string &value) : name(n) { setenv(n, value.c_str(), 1); }
+  ~ScopedEnv() { unsetenv(name.c_str()); }
+};
+
+bool machineHasSequencer() {
+  return std::filesystem::exists("/dev/snd/seq");
+}
+
+TEST(EngineTimeline, EventsSoundAtTheirStampPlusTheLatency) {
+  constexpr std::int64_t t0 = 1'000'000'000;
+  struct Case {
+    const char *what;
+    std::vector<std::int64_t> callbacks; // times of the device's callbacks after t0
+    int postBefore;                      // the event is posted before this callback
+    std::int64_t stamp;                  // the event's stamp after t0
+    std::int64_t frame;                  // where it is heard
+    std::int64_t late;
+  };
+  auto frameAt = [](std::int64_t us) { return us * AudioEngine::sampleRate / 1'000'000; };
+  const std::int64_t latency = periodUs + 2000;
+  const Case cases[] = {
+      {"steady callbacks", {0, 8000, 16000, 24000}, 1, 3000, frameAt(3000 + latency), 0},
+      {"a late callback keeps the map",
+       {0, 8000 + 3000, 16000, 24000},
+       1,
+       7500,
+       frameAt(7500 + latency),
+       0},
+      {"an early callback moves the map back",
+       {0, 7000, 15000, 23000},
+       2,
+       14000,
+       period + frameAt(14000 + latency - 7000),
+       0},
+      {"a stalled device is mapped afresh",
+       {0, 208000, 216000, 224000},
+       2,
+       210000,
+       period + frameAt(210000 + latency - 208000),
+       0},
+      {"an event too late for its frame sounds at once", {0, 8000, 16000}, 1, -50000, period, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    AudioEngine engine;
+    engine.start({.openDevice = false, .loadSynth = false, .openSequencer = false});
+    ASSERT_EQ(engine.latencyUs(), latency);
+    std::vector<float> out(2 * period * c.callbacks.size());
+    for (std::size_t k = 0; k < c.callbacks.size(); ++k) {
+      if (static_cast<int>(k) == c.postBefore)
+        engine.post({t0 + c.stamp, SoundEvent::speakerOn, 0, 2712});
+      engine.renderPeriod(out.data() + 2 * period * k, period, t0 + c.callbacks[k]);
+    }
+    EXPECT_EQ(firstSound(leftChannel(out)), c.frame);
+    EXPECT_EQ(engine.lateEvents(), c.late);
+    EXPECT_EQ(engine.renderedFrames(), static_cast<std::int64_t>(period * c.callbacks.size()));
+  }
+}
+
+TEST(EngineDevice, NoAudioDeviceRunsSilently) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  AudioEngine engine;
+  engine.start();
+  EXPECT_FALSE(engine.deviceOpen());
+  EXPECT_FALSE(engine.synthLoaded()) << "nobody would hear it";
+  EXPECT_EQ(engine.midiAvailable(), machineHasSequencer());
+  for (int i = 0; i < 10000; ++i)
+    engine.post({0, SoundEvent::midiByte, static_cast<std::uint8_t>(0x90 + i % 3), 0});
+  engine.stop();
+  engine.post({0, SoundEvent::speakerOn, 0, 100});
+}
+
+TEST(EngineDevice, DummyDevicePlaysTheSynthesiser) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  AudioEngine engine;
+  const auto started = std::chrono::steady_clock::now();
+  engine.start();
+  // The SoundFont loads behind start().
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+  ASSERT_TRUE(engine.deviceOpen());
+  const bool haveFont = !soundFontCandidates().empty();
+  EXPECT_EQ(engine.midiAvailable(), haveFont || machineHasSequencer());
+  EXPECT_EQ(engine.waitForSynth(), haveFont);
+  EXPECT_EQ(engine.synthLoaded(), haveFont);
+  for (int byte : {0x90, 60, 80})
+    engine.post({0, SoundEvent::midiByte, static_cast<std::uint8_t>(byte), 0});
+  for (int i = 0; i < 500 && engine.renderedFrames() < AudioEngine::sampleRate / 10; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(engine.renderedFrames(), AudioEngine::sampleRate / 10);
+  engine.stop();
+  EXPECT_FALSE(engine.deviceOpen());
+  EXPECT_FALSE(engine.midiAvailable() && !machineHasSequencer());
+}
+
+TEST(Sequencer, AbsentSequencerIsQuietAndHarmless) {
+  if (machineHasSequencer())
+    GTEST_SKIP() << "this machine has an ALSA sequencer";
+  testing::internal::CaptureStderr();
+  {
+    SequencerOut out;
+    EXPECT_FALSE(out.open());
+    EXPECT_FALSE(out.isOpen());
+    for (int byte : {0x90, 60, 80, 0x80, 60, 80})
+      out.send(static_cast<std::uint8_t>(byte));
+    out.close();
+    AudioEngine engine;
+    engine.start({.openDevice = false, .loadSynth = false, .openSequencer = true});
+    EXPECT_FALSE(engine.midiAvailable());
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(SoundFont, UnloadableFileIsReportedNotPrinted) {
+  const auto path = std::filesystem::temp_directory_path() / "aurelophon; touch pwned.sf2";
+  std::ofstream(path) << "not a SoundFont";
+  testing::internal::CaptureStderr();
+  std::string error;
+  EXPECT_EQ(GmSynth::load(path.string(), AudioEngine::sampleRate, error), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+  EXPECT_EQ(GmSynth::load("/nonexistent.sf2", AudioEngine::sampleRate, error), nullptr);
+  EXPECT_NE(error.find("/nonexistent.sf2"), std::string::npos) << error;
+
+  // An override that cannot be loaded is named once, and the Debian font takes over.
+  ScopedEnv chosen("AURELOPHON_SOUNDFONT", path.string());
+  ASSERT_FALSE(soundFontCandidates().empty());
+  EXPECT_EQ(soundFontCandidates().front(), path.string());
+  testing::internal::CaptureStderr();
+  const auto synth = loadDefaultSynth(AudioEngine::sampleRate, error);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("AURELOPHON_SOUNDFONT"), std::string::npos);
+  EXPECT_EQ(synth != nullptr, soundFontCandidates().size() > 1);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(std::filesystem::exists("pwned.sf2"));
+}
+
+} // namespace
