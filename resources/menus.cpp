@@ -23,8 +23,15 @@ constexpr MenuItemTemplate aurelMenu[] = {
     {"\x08&Help", 0, helpItems, 4},
 };
 
+constexpr MenuItemTemplate scoreMenu[] = {
+    {"&Reset", 220},
+    {"H&ide", 221},
+    {"\x08&Help", 222},
+};
+
 constexpr MenuTemplate menus[] = {
     {"AurelMenu", aurelMenu, 4},
+    {"ScoreMenu", scoreMenu, 3},
 };
 
 } // namespace

@@ -6,7 +6,7 @@ namespace {
 
 struct StringEntry {
   int id;
-  const char* text;
+  const char *text;
 };
 
 // Kept in ascending order of id.
@@ -30,17 +30,17 @@ constexpr StringEntry stringTable[] = {
 
 } // namespace
 
-const char* findString(int id) {
-  for (const StringEntry& entry : stringTable)
+const char *findString(int id) {
+  for (const StringEntry &entry : stringTable)
     if (entry.id == id)
       return entry.text;
   return nullptr;
 }
 
-int LoadString(int id, char* buffer, int size) {
+int LoadString(int id, char *buffer, int size) {
   if (size <= 0)
     return 0;
-  const char* text = findString(id);
+  const char *text = findString(id);
   int length = 0;
   if (text != nullptr) {
     length = static_cast<int>(std::strlen(text));

@@ -2,8 +2,8 @@
 #pragma once
 
 // The text of string id, or nullptr when the table has none.
-const char* findString(int id);
+const char *findString(int id);
 
 // Copies string id into buffer, keeping at most size - 1 characters and a terminating
 // NUL; returns the number of characters copied (0 for an unknown id, buffer then "").
-int LoadString(int id, char* buffer, int size);
+int LoadString(int id, char *buffer, int size);

@@ -15,6 +15,8 @@ struct Brush;
 struct Cursor;
 struct Icon;
 struct Module;
+struct TextResourceData;
+struct LoadedResource;
 using HWND = Window *;
 using HMENU = Menu *;
 using HACCEL = const AcceleratorTable *;
@@ -22,6 +24,8 @@ using HBRUSH = const Brush *;
 using HCURSOR = const Cursor *;
 using HICON = const Icon *;
 using HINSTANCE = const Module *;
+using HRSRC = const TextResourceData *;
+using HGLOBAL = LoadedResource *;
 using UINT = std::uint32_t;
 using DWORD = std::uint32_t;
 using WPARAM = std::uintptr_t;
@@ -158,6 +162,8 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // wParam is the exit code. Key presses arrive as WM_CHAR (a character) or WM_KEYDOWN, button
 // clicks and menu choices as WM_COMMAND, pending owner-drawn repaints as WM_PAINT last.
 bool GetMessage(MSG *message, HWND window, UINT first, UINT last);
+// GetMessage without the wait: false when no message is queued or owed (WM_QUIT included).
+bool PeekMessage(MSG *message);
 // For a WM_CHAR matching an entry of the table: sends WM_COMMAND with the entry's command
 // to window and gives 1 (the message is then done); otherwise 0.
 int TranslateAccelerator(HWND window, HACCEL table, MSG *message);
@@ -196,6 +202,17 @@ int CheckMenuItem(HMENU menu, UINT id, UINT check);
 HACCEL LoadAccelerators(HINSTANCE instance, const char *name);
 // A glyph image of the program, or null for an unknown name.
 HBITMAP LoadBitmap(HINSTANCE instance, const char *name);
+// A resource of the program's own, by name and type ("TEXT"); null when there is none.
+HRSRC FindResource(HINSTANCE instance, const char *name, const char *type);
+// Loads it for the run (until FreeResource); LockResource gives its bytes, which end at the
+// end of SizeofResource's count.
+HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
+const char *LockResource(HGLOBAL resource);
+bool GlobalUnlock(HGLOBAL resource);
+DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
+bool FreeResource(HGLOBAL resource);
+// Resources loaded and not yet freed, for tests.
+int liveResources();
 HICON LoadIcon(HINSTANCE instance, const char *name);
 HCURSOR LoadCursor(HINSTANCE instance, int id);
 // Shows the cursor over the program's windows at once; gives the previous one.

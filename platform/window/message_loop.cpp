@@ -1,0 +1,305 @@
+// The message queue over Qt's event loop. Key presses, button clicks, menu choices and
+// close requests are queued in the order they happened, so the program's loop sees them as
+// a 1990 message queue would; owner-drawn buttons are drawn when the queue is empty.
+#include "platform/window/window_internal.h"
+
+#include "platform/clock/real_clock.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace windowlayer {
+
+int waitDepth = 0;
+int modalDepth = 0;
+
+namespace {
+
+struct QueuedMessage {
+  MSG message;
+  QPointer<QObject> receiver;     // the widget that a key was meant for
+  std::unique_ptr<QKeyEvent> key; // delivered there when the key is dispatched
+};
+
+constexpr int queueSize = 256;
+QueuedMessage queue[queueSize];
+int queueHead = 0;
+int queueCount = 0;
+bool quitPosted = false;
+int quitCode = 0;
+bool redelivering = false;
+// A key taken out of the queue and not yet dispatched, keyed by its message.
+QueuedMessage current;
+
+bool takeQueued(MSG *message) {
+  if (queueCount == 0)
+    return false;
+  QueuedMessage &entry = queue[queueHead];
+  queueHead = (queueHead + 1) % queueSize;
+  --queueCount;
+  *message = entry.message;
+  current.message = entry.message;
+  current.receiver = entry.receiver;
+  current.key = std::move(entry.key);
+  entry.receiver = nullptr;
+  return true;
+}
+
+bool drawable(const Window *w) {
+  return w->kind == Window::ownerDrawButton && (w->drawPending || w->focusDrawPending) &&
+         w->widget != nullptr && w->widget->isVisible() && !w->widget->window()->isMinimized();
+}
+
+bool takeOwedPaint(MSG *message) {
+  for (Window *w : liveWindows())
+    if (drawable(w)) {
+      *message = MSG{w, WM_PAINT, 0, 0};
+      return true;
+    }
+  return false;
+}
+
+bool takeNext(MSG *message) {
+  sendPendingSizes();
+  if (takeQueued(message))
+    return true;
+  if (quitPosted) {
+    quitPosted = false;
+    *message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0};
+    return true;
+  }
+  return takeOwedPaint(message);
+}
+
+// The character a key press types, Ctrl+letter giving the control codes 1 to 26.
+int typedCharacter(const QKeyEvent *event) {
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  if ((mods & Qt::ControlModifier) != 0 && (mods & Qt::AltModifier) == 0 &&
+      event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+    return event->key() - Qt::Key_A + 1;
+  if ((mods & (Qt::ControlModifier | Qt::AltModifier)) != 0)
+    return 0;
+  const QString text = event->text();
+  if (text.size() != 1 || text[0].unicode() > 0xFF || text[0].unicode() == 0)
+    return 0;
+  return text[0].unicode();
+}
+
+class KeyCapture final : public QObject {
+protected:
+  bool eventFilter(QObject *object, QEvent *event) override {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || redelivering ||
+        modalDepth > 0 || !object->isWidgetType())
+      return false;
+    auto *widget = static_cast<QWidget *>(object);
+    Window *w = windowOf(widget);
+    // Menus, message boxes and dialogs keep their own keys.
+    if (w == nullptr || windowOf(widget->window()) == nullptr ||
+        qobject_cast<QMenuBar *>(widget) != nullptr)
+      return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int character = type == QEvent::KeyPress ? typedCharacter(key) : 0;
+    const UINT message = type == QEvent::KeyRelease ? WM_KEYUP
+                         : character != 0           ? WM_CHAR
+                                                    : WM_KEYDOWN;
+    const WPARAM wParam = static_cast<WPARAM>(character != 0 ? character : key->key());
+    if (queueCount == queueSize)
+      return true;
+    QueuedMessage &entry = queue[(queueHead + queueCount) % queueSize];
+    ++queueCount;
+    entry.message = MSG{w, message, wParam, 0};
+    entry.receiver = object;
+    entry.key = std::make_unique<QKeyEvent>(type, key->key(), key->modifiers(), key->text(),
+                                            key->isAutoRepeat(), key->count());
+    return true;
+  }
+};
+
+} // namespace
+
+void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (queueCount == queueSize)
+    return;
+  QueuedMessage &entry = queue[(queueHead + queueCount) % queueSize];
+  ++queueCount;
+  entry.message = MSG{window, message, wParam, lParam};
+  entry.receiver = nullptr;
+  entry.key.reset();
+}
+
+void installKeyCapture() {
+  static KeyCapture capture;
+  QApplication::instance()->installEventFilter(&capture);
+}
+
+namespace {
+
+void scheduleModalDraws();
+
+void serveModalDraws() {
+  if (modalDepth == 0 || waitDepth > 0)
+    return;
+  for (std::size_t i = 0; i < liveWindows().size(); ++i) {
+    Window *w = liveWindows()[i];
+    if (drawable(w))
+      performPendingDraws(w);
+  }
+}
+
+void scheduleModalDraws() {
+  if (modalDepth > 0)
+    QTimer::singleShot(0, serveModalDraws);
+}
+
+} // namespace
+
+void requestDraw(Window *w) {
+  w->drawPending = true;
+  scheduleModalDraws();
+}
+
+void requestFocusDraw(Window *w) {
+  w->focusDrawPending = true;
+  scheduleModalDraws();
+}
+
+void drawItem(Window *w, std::uint16_t action) {
+  QWidget *widget = w->widget;
+  if (widget == nullptr || waitDepth > 0)
+    return;
+  const int width = widget->width();
+  const int height = widget->height();
+  if (width != w->pixelWidth || height != w->pixelHeight) {
+    w->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
+    w->pixelWidth = width;
+    w->pixelHeight = height;
+  }
+  // A whole item is drawn onto white: the owner draws only the black of its picture.
+  if (action == ODA_DRAWENTIRE)
+    std::fill(w->pixels.begin(), w->pixels.end(), std::uint8_t{255});
+  DRAWITEMSTRUCT item;
+  item.CtlID = static_cast<std::uint16_t>(w->id);
+  item.itemAction = action;
+  item.itemState = static_cast<std::uint16_t>(
+      (widget->hasFocus() ? ODS_FOCUS : 0) |
+      (static_cast<QAbstractButton *>(widget)->isDown() ? ODS_SELECTED : 0));
+  item.hDC = CreateSurfaceDC(w->pixels.empty() ? nullptr : w->pixels.data(), width, height);
+  item.rcItem = RECT{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+  w->presentPending = true;
+  widget->update();
+  Window *owner = w->parent;
+  SendMessage(owner, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&item));
+  DeleteDC(item.hDC);
+}
+
+void performPendingDraws(Window *w) {
+  if (w->drawPending) {
+    w->drawPending = false;
+    drawItem(w, ODA_DRAWENTIRE);
+  }
+  // The owner may have destroyed windows meanwhile; w is looked up again.
+  if (std::find(liveWindows().begin(), liveWindows().end(), w) == liveWindows().end())
+    return;
+  if (w->focusDrawPending) {
+    w->focusDrawPending = false;
+    drawItem(w, ODA_FOCUS);
+  }
+}
+
+int runModal(const std::function<int()> &loop) {
+  ++modalDepth;
+  scheduleModalDraws();
+  const int result = loop();
+  --modalDepth;
+  return result;
+}
+
+} // namespace windowlayer
+
+using namespace windowlayer;
+
+bool GetMessage(MSG *message, HWND, UINT, UINT) {
+  for (;;) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (takeNext(message))
+      return message->message != WM_QUIT;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+bool PeekMessage(MSG *message) {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (!takeNext(message))
+    return false;
+  return true;
+}
+
+int TranslateAccelerator(HWND window, HACCEL table, MSG *message) {
+  if (window == nullptr || table == nullptr || message->message != WM_CHAR)
+    return 0;
+  // A disabled window takes no commands from the keyboard.
+  if (window->widget == nullptr || !window->widget->isEnabled())
+    return 0;
+  for (int i = 0; i < table->data->entryCount; ++i) {
+    const AcceleratorEntry &entry = table->data->entries[i];
+    if (static_cast<WPARAM>(static_cast<unsigned char>(entry.character)) == message->wParam) {
+      current.key.reset();
+      SendMessage(window, WM_COMMAND, static_cast<WPARAM>(entry.command), MAKELONG(0, 1));
+      return 1;
+    }
+  }
+  return 0;
+}
+
+bool TranslateMessage(const MSG *) {
+  return false;
+}
+
+LRESULT DispatchMessage(const MSG *message) {
+  if (message->message == WM_CHAR || message->message == WM_KEYDOWN ||
+      message->message == WM_KEYUP) {
+    std::unique_ptr<QKeyEvent> key = std::move(current.key);
+    if (key != nullptr && current.receiver != nullptr) {
+      redelivering = true;
+      QCoreApplication::sendEvent(current.receiver, key.get());
+      redelivering = false;
+    }
+    return 0;
+  }
+  if (message->hwnd == nullptr ||
+      std::find(liveWindows().begin(), liveWindows().end(), message->hwnd) == liveWindows().end())
+    return 0;
+  return SendMessage(message->hwnd, message->message, message->wParam, message->lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+  quitPosted = true;
+  quitCode = exitCode;
+}
+
+void serveWindowSystemUntil(std::int64_t deadlineUs) {
+  ++waitDepth;
+  // What was drawn before the wait is on the screen before the wait goes on.
+  for (Window *w : liveWindows())
+    if (w->presentPending && w->widget != nullptr && w->widget->isVisible())
+      w->widget->repaint();
+  static QTimer wakeUp;
+  wakeUp.setSingleShot(true);
+  wakeUp.setTimerType(Qt::PreciseTimer);
+  for (;;) {
+    const std::int64_t remainingUs = deadlineUs - steadyNowUs();
+    if (remainingUs < 1000)
+      break;
+    wakeUp.start(static_cast<int>(remainingUs / 1000));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::WaitForMoreEvents);
+  }
+  wakeUp.stop();
+  --waitDepth;
+}

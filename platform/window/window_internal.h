@@ -1,0 +1,157 @@
+// Inside the window layer: the records behind the handles and the Qt widgets that show them.
+// Only platform/window includes this header.
+#pragma once
+
+#include "platform/window/window.h"
+#include "resources/accelerators.h"
+#include "resources/menus.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenuBar;
+
+struct Brush {
+  unsigned rgb;
+};
+
+struct Cursor {
+  int id;
+};
+
+struct Icon {
+  QIcon icon;
+};
+
+struct Module {};
+
+struct AcceleratorTable {
+  const AcceleratorTemplate *data;
+};
+
+struct MenuItem {
+  int id = 0;
+  bool checked = false;
+  QAction *action = nullptr; // set once the menu belongs to a window
+};
+
+struct Menu {
+  const MenuTemplate *layout = nullptr; // null for an empty menu
+  std::vector<MenuItem> items;          // every command of the menu, popups included
+};
+
+struct WindowClassRecord {
+  std::string name;
+  WNDCLASS data;
+};
+
+struct Window {
+  enum Kind { topLevel, pushButton, ownerDrawButton, staticText };
+  Kind kind = topLevel;
+  const WindowClassRecord *windowClass = nullptr; // top-level windows only
+  Window *parent = nullptr;
+  int id = 0;
+  LONG words[4] = {};
+  int wordCount = 0;
+  HMENU menu = nullptr;
+  QPointer<QWidget> widget;  // the frame of a top-level window, or the control
+  QWidget *client = nullptr; // a top-level window's client area
+  bool sizePending = false;  // a WM_SIZE held back during a wait
+  // Owner-drawn buttons: the button's pixels and the drawing that they still owe.
+  std::vector<std::uint8_t> pixels;
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+  bool drawPending = false;
+  bool focusDrawPending = false;
+  bool presentPending = false; // drawn into pixels but not yet on screen
+};
+
+// Every widget of the layer knows the window that it shows.
+class WindowWidget {
+public:
+  virtual ~WindowWidget() = default;
+  Window *record = nullptr;
+};
+
+class FrameWidget final : public QWidget, public WindowWidget {
+public:
+  explicit FrameWidget(Window *w);
+  QMenuBar *menuBar = nullptr;
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+};
+
+class ClientWidget final : public QWidget, public WindowWidget {
+public:
+  ClientWidget(Window *w, QWidget *parent);
+
+protected:
+  void resizeEvent(QResizeEvent *event) override;
+  void paintEvent(QPaintEvent *event) override;
+};
+
+class PushButtonWidget final : public QPushButton, public WindowWidget {
+public:
+  PushButtonWidget(Window *w, QWidget *parent);
+};
+
+class OwnerDrawWidget final : public QAbstractButton, public WindowWidget {
+public:
+  OwnerDrawWidget(Window *w, QWidget *parent);
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+  void focusInEvent(QFocusEvent *event) override;
+  void focusOutEvent(QFocusEvent *event) override;
+};
+
+class StaticWidget final : public QLabel, public WindowWidget {
+public:
+  StaticWidget(Window *w, QWidget *parent);
+};
+
+namespace windowlayer {
+
+// All live windows in the order of their creation.
+std::vector<Window *> &liveWindows();
+// The window that a Qt object belongs to (walking up its parents), or null.
+Window *windowOf(QObject *object);
+// The top-level window of w (w itself for a top-level window).
+Window *topLevelOf(Window *w);
+
+// Nesting of the layer's waits and modal loops: while either runs, no procedure is called
+// by the layer itself; what would call one is held back until the message loop runs again.
+extern int waitDepth;
+extern int modalDepth;
+
+// Queues a message for GetMessage (the key event, if any, to be delivered by dispatch).
+void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Marks an owner-drawn button for a whole drawing from the message loop.
+void requestDraw(Window *w);
+void requestFocusDraw(Window *w);
+// Sends WM_DRAWITEM for the button with action now and puts the result on screen soon.
+void drawItem(Window *w, std::uint16_t action);
+// The owner-drawn repaints owed by w, as WM_PAINT would perform them.
+void performPendingDraws(Window *w);
+// Sends the WM_SIZE messages held back during waits.
+void sendPendingSizes();
+
+void sendSize(Window *w);
+void buildMenuBar(Window *w);
+void installKeyCapture();
+// Runs a modal loop (a message box) with owner-drawn repaints still served.
+int runModal(const std::function<int()> &loop);
+
+} // namespace windowlayer

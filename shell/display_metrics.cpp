@@ -1,0 +1,3 @@
+#include "shell/display_metrics.h"
+
+DisplayMetrics displayMetrics;
