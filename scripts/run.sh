@@ -3,4 +3,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$(bash scripts/build.sh | tail -n 1)
-exec "$dir/tools/aurelophon-tool" generate --seed 1 "$@"
+exec "$dir/app/aurelophon" "$@"
