@@ -5,24 +5,25 @@
 
 namespace {
 
-int messageToStandardError(OwnerWindow, const char *text, const char *caption, MessageBoxStyle) {
+int messageToStandardError(HWND, const char *text, const char *caption, UINT) {
   std::fprintf(stderr, "%s: %s\n", caption, text);
-  return 1;
+  return IDOK;
 }
 
 } // namespace
 
 MessageBoxFunction showMessageBox = messageToStandardError;
 
-bool resetMidiWithMessages(OwnerWindow owner) {
+bool resetMidiWithMessages(HWND owner) {
   const std::int16_t code = mpuReset();
   if (code == 0)
     return true;
   showMessageBox(owner, midiString(idsResetFailedFirst + code - 1), midiString(idsMidiResetError),
-                 informationOk);
+                 MB_OK | MB_ICONINFORMATION);
   return false;
 }
 
-void showMidiInterrupted(OwnerWindow owner) {
-  showMessageBox(owner, midiString(idsMidiInterrupted), midiString(idsNoMidiActive), informationOk);
+void showMidiInterrupted(HWND owner) {
+  showMessageBox(owner, midiString(idsMidiInterrupted), midiString(idsNoMidiActive),
+                 MB_OK | MB_ICONINFORMATION);
 }

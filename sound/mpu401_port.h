@@ -20,6 +20,6 @@ bool mpuSendByte(std::uint8_t byte);
 // Resets the interface into UART mode: 0 ready, 1..5 the step that failed. Shows nothing.
 std::int16_t mpuReset();
 // mpuReset, with a message box owned by owner for codes 1..5; true for code 0.
-bool resetMidiWithMessages(OwnerWindow owner);
+bool resetMidiWithMessages(HWND owner);
 // Tells the user that a playback lost MIDI bytes.
-void showMidiInterrupted(OwnerWindow owner);
+void showMidiInterrupted(HWND owner);

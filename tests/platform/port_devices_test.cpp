@@ -1,6 +1,7 @@
 // The timer/speaker gate and the MPU-401 emulation, seen from the port side.
 #include "platform/clock/virtual_clock.h"
 #include "platform/ports/mpu401_device.h"
+#include "platform/ports/program_devices.h"
 #include "platform/ports/recording_sink.h"
 #include "platform/ports/timer_speaker.h"
 
@@ -110,6 +111,22 @@ TEST_F(Mpu, WithoutMidiOutItIsAnEmptySlot) {
   uart.out(0x330, 0x90);
   EXPECT_EQ(uart.in(0x331), 0xFF);
   EXPECT_TRUE(sink.events.empty());
+}
+
+TEST(ProgramDevices, AreOnTheBusWhileTheyLive) {
+  VirtualClock clock;
+  RecordingSink sink;
+  {
+    ProgramDevices devices(clock, sink);
+    EXPECT_EQ(portBus.in(0x331), 0x80);
+    portBus.out(0x43, 0xB6);
+    portBus.out(0x42, 0x5C);
+    portBus.out(0x42, 0x02);
+    portBus.out(0x61, 0x03);
+    EXPECT_EQ(events(sink), (std::vector<Event>{{0, SoundEvent::speakerOn, 604}}));
+  }
+  EXPECT_EQ(portBus.in(0x331), 0xFF);
+  EXPECT_EQ(portBus.in(0x61), 0xFF);
 }
 
 } // namespace

@@ -157,21 +157,22 @@ TEST_F(MpuDriver, SendByteDrainsWaitingInputFirst) {
 }
 
 struct ShownBox {
-  OwnerWindow owner;
+  HWND owner;
   std::string text;
   std::string caption;
-  MessageBoxStyle style;
+  UINT type;
   bool operator==(const ShownBox &) const = default;
 };
 std::vector<ShownBox> shown;
-int recordBox(OwnerWindow owner, const char *text, const char *caption, MessageBoxStyle style) {
-  shown.push_back({owner, text, caption, style});
-  return 1;
+int recordBox(HWND owner, const char *text, const char *caption, UINT type) {
+  shown.push_back({owner, text, caption, type});
+  return IDOK;
 }
 
 struct MidiMessages : SoundFixture {
   MessageBoxFunction saved = showMessageBox;
-  int owner = 0;
+  int ownerWindow = 0; // stands for a window: the driver only passes its handle on
+  HWND owner = reinterpret_cast<HWND>(&ownerWindow);
   void SetUp() override {
     SoundFixture::SetUp();
     shown.clear();
@@ -185,7 +186,7 @@ struct MidiMessages : SoundFixture {
 
 TEST_F(MidiMessages, OneBoxPerFailedResetWithTheTextOfItsCode) {
   device.reads = readyMpu;
-  EXPECT_TRUE(resetMidiWithMessages(&owner));
+  EXPECT_TRUE(resetMidiWithMessages(owner));
   EXPECT_TRUE(shown.empty());
 
   const char *texts[] = {"Unable to send RESET command", "No acknowledge from RESET command",
@@ -196,15 +197,15 @@ TEST_F(MidiMessages, OneBoxPerFailedResetWithTheTextOfItsCode) {
 
   device.reads = [this](std::uint16_t) { return device.readCount(0x331) < 2 ? ready : busy; };
   device.log.clear();
-  EXPECT_FALSE(resetMidiWithMessages(&owner));
-  EXPECT_EQ(shown, (std::vector<ShownBox>{{&owner, "Unable to send UART command",
-                                           "MIDI Reset Error", informationOk}}));
+  EXPECT_FALSE(resetMidiWithMessages(owner));
+  EXPECT_EQ(shown, (std::vector<ShownBox>{{owner, "Unable to send UART command", "MIDI Reset Error",
+                                           MB_OK | MB_ICONINFORMATION}}));
 }
 
 TEST_F(MidiMessages, InterruptionBox) {
-  showMidiInterrupted(&owner);
-  EXPECT_EQ(shown, (std::vector<ShownBox>{
-                       {&owner, "Unexpected MIDI interruption", "NO MIDI ACTIVE", informationOk}}));
+  showMidiInterrupted(owner);
+  EXPECT_EQ(shown, (std::vector<ShownBox>{{owner, "Unexpected MIDI interruption", "NO MIDI ACTIVE",
+                                           MB_OK | MB_ICONINFORMATION}}));
   EXPECT_EQ(midiString(331), nullptr);
   EXPECT_EQ(midiString(340), nullptr);
 }
