@@ -199,6 +199,9 @@ HMENU GetMenu(HWND window);
 // (MF_CHECKED or MF_UNCHECKED), -1 when no item has that id.
 int CheckMenuItem(HMENU menu, UINT id, UINT check);
 
+// MF_CHECKED or MF_UNCHECKED for the item with that command id, -1 when there is none.
+int GetMenuState(HMENU menu, UINT id);
+
 HACCEL LoadAccelerators(HINSTANCE instance, const char *name);
 // A glyph image of the program, or null for an unknown name.
 HBITMAP LoadBitmap(HINSTANCE instance, const char *name);

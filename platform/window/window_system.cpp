@@ -167,6 +167,13 @@ int CheckMenuItem(HMENU menu, UINT id, UINT check) {
   return previous;
 }
 
+int GetMenuState(HMENU menu, UINT id) {
+  const MenuItem *item = menu != nullptr ? findItem(menu, static_cast<int>(id)) : nullptr;
+  if (item == nullptr)
+    return -1;
+  return item->checked ? static_cast<int>(MF_CHECKED) : static_cast<int>(MF_UNCHECKED);
+}
+
 HACCEL LoadAccelerators(HINSTANCE, const char *name) {
   static std::deque<AcceleratorTable> tables;
   const AcceleratorTemplate *data = name != nullptr ? findAcceleratorTemplate(name) : nullptr;

@@ -1,0 +1,43 @@
+// Helpers of the window tests: running the message loop dry and answering message boxes.
+#pragma once
+
+#include "platform/window/window.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+// Runs the program's loop body until no message is queued or owed; gives false when it met
+// WM_QUIT (whose exit code lands in exitCode).
+inline bool pumpMessages(HWND mainWindow = nullptr, HACCEL table = nullptr,
+                         int *exitCode = nullptr) {
+  MSG message;
+  while (PeekMessage(&message)) {
+    if (message.message == WM_QUIT) {
+      if (exitCode != nullptr)
+        *exitCode = static_cast<int>(message.wParam);
+      return false;
+    }
+    if (TranslateAccelerator(mainWindow, table, &message) == 0) {
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+  }
+  return true;
+}
+
+// Presses key in the next modal box once it is on screen.
+inline void answerNextMessageBox(Qt::Key key) {
+  auto *poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, key] {
+    QWidget *box = QApplication::activeModalWidget();
+    if (box == nullptr)
+      return;
+    poll->stop();
+    poll->deleteLater();
+    QTest::keyClick(box, key);
+  });
+  poll->start();
+}
