@@ -92,11 +92,17 @@ HBITMAP newBitmap(int width, int height) {
   return b;
 }
 
-// The source span [first, last) that destination index d of n covers when s source
-// pixels are scaled to n.
-void sourceSpan(int d, int n, int s, int &first, int &last) {
-  first = static_cast<int>(static_cast<long long>(d) * s / n);
-  last = std::max(first + 1, static_cast<int>(static_cast<long long>(d + 1) * s / n));
+// The source pixels [first, last) that destination index d of n stands for when s source
+// pixels are scaled to n: all of them when merging a shrink, otherwise the one nearest the
+// middle of d, so that dropping keeps a shape centred.
+void sourceSpan(int d, int n, int s, bool merge, int &first, int &last) {
+  if (merge && n < s) {
+    first = static_cast<int>(static_cast<long long>(d) * s / n);
+    last = std::max(first + 1, static_cast<int>(static_cast<long long>(d + 1) * s / n));
+  } else {
+    first = static_cast<int>((2LL * d + 1) * s / (2LL * n));
+    last = first + 1;
+  }
 }
 
 } // namespace
@@ -273,14 +279,10 @@ bool StretchBlt(HDC dst, int x, int y, int dw, int dh, HDC src, int sx, int sy, 
   const bool merge = dst->stretchMode == BLACKONWHITE;
   for (int row = 0; row < dh; ++row) {
     int firstRow = 0, lastRow = 0;
-    sourceSpan(row, dh, sh, firstRow, lastRow);
-    if (!merge)
-      lastRow = firstRow + 1;
+    sourceSpan(row, dh, sh, merge, firstRow, lastRow);
     for (int column = 0; column < dw; ++column) {
       int firstColumn = 0, lastColumn = 0;
-      sourceSpan(column, dw, sw, firstColumn, lastColumn);
-      if (!merge)
-        lastColumn = firstColumn + 1;
+      sourceSpan(column, dw, sw, merge, firstColumn, lastColumn);
       std::uint8_t value = 255;
       for (int r = firstRow; r < lastRow; ++r)
         for (int c = firstColumn; c < lastColumn; ++c)

@@ -53,7 +53,7 @@ inline constexpr int PS_DOT = 2; // 3 pixels drawn, 3 in the background colour (
 inline constexpr int WHITE_PEN = 6;
 inline constexpr int BLACK_PEN = 7;
 inline constexpr int BLACKONWHITE = 1; // shrinking ANDs the merged pixels: black survives
-inline constexpr int COLORONCOLOR = 3; // shrinking drops rows and columns
+inline constexpr int COLORONCOLOR = 3; // shrinking drops rows and columns, keeping middle ones
 inline constexpr std::uint32_t SRCCOPY = 0x00CC0020;
 inline constexpr std::uint32_t SRCAND = 0x008800C6;
 

@@ -112,9 +112,9 @@ TEST(Stretch, EnlargingRepeatsEachPixelInBothModes) {
 
 TEST(Stretch, ShrinkingKeepsThinStrokesOnlyInBlackOnWhite) {
   // A one-pixel cross in an 8 x 8 picture, shrunk to 4 x 4: dropping rows and columns
-  // takes the even ones and loses both strokes; merging them ANDs the black in.
-  const std::vector<std::string> cross = {"...#....", "...#....", "...#....", "########",
-                                          "...#....", "...#....", "...#....", "...#...."};
+  // keeps the odd ones and loses both strokes; merging them ANDs the black in.
+  const std::vector<std::string> cross = {"..#.....", "..#.....", "########", "..#.....",
+                                          "..#.....", "..#.....", "..#.....", "..#....."};
   Picture glyph(cross);
   Surface merged(4, 4), dropped(4, 4);
   EXPECT_EQ(GetStretchBltMode(merged.dc), BLACKONWHITE); // the default of every context
@@ -127,9 +127,12 @@ TEST(Stretch, ShrinkingKeepsThinStrokesOnlyInBlackOnWhite) {
 
 TEST(Stretch, UnevenShrinkSpreadsTheSourceOverTheDestination) {
   Picture glyph({"#....", ".....", "....#"});
-  Surface s(2, 2);
-  StretchBlt(s.dc, 0, 0, 2, 2, glyph.dc, 0, 0, 5, 3, SRCCOPY);
-  EXPECT_EQ(s.rows(), (std::vector<std::string>{"#.", ".#"}));
+  Surface merged(2, 2), dropped(2, 2);
+  SetStretchBltMode(dropped.dc, COLORONCOLOR);
+  StretchBlt(merged.dc, 0, 0, 2, 2, glyph.dc, 0, 0, 5, 3, SRCCOPY);
+  StretchBlt(dropped.dc, 0, 0, 2, 2, glyph.dc, 0, 0, 5, 3, SRCCOPY);
+  EXPECT_EQ(merged.rows(), (std::vector<std::string>{"#.", ".#"}));
+  EXPECT_EQ(dropped.rows(), (std::vector<std::string>{"..", ".."})); // keeps (1, 0) and (3, 2)
 }
 
 TEST(Objects, CountsFollowCreationAndDeletionAndSelectedObjectsStay) {
