@@ -182,8 +182,12 @@ std::vector<std::uint8_t> drawIcon(int size) {
   const double u = size / 32.0;
   const int factor = 8;
   Canvas staffArea(size, size, factor), black(size, size, factor), red(size, size, factor);
+  // Edges on whole pixels, at least one pixel apart, keep every size crisp.
   const auto box = [u](Canvas &c, double x0, double y0, double x1, double y1) {
-    c.polygon({{x0 * u, y0 * u}, {x1 * u, y0 * u}, {x1 * u, y1 * u}, {x0 * u, y1 * u}}, true);
+    const double left = std::round(x0 * u), top = std::round(y0 * u);
+    const double right = std::max(left + 1, std::round(x1 * u));
+    const double bottom = std::max(top + 1, std::round(y1 * u));
+    c.polygon({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true);
   };
   box(staffArea, 0, 8, 32, 25);
   for (int k = 0; k < 5; ++k)
