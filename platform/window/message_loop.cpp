@@ -204,7 +204,7 @@ void performPendingDraws(Window *w) {
     drawItem(w, ODA_DRAWENTIRE);
   }
   // The owner may have destroyed windows meanwhile; w is looked up again.
-  if (std::find(liveWindows().begin(), liveWindows().end(), w) == liveWindows().end())
+  if (!isLive(w))
     return;
   if (w->focusDrawPending) {
     w->focusDrawPending = false;
@@ -241,7 +241,7 @@ bool PeekMessage(MSG *message) {
 }
 
 int TranslateAccelerator(HWND window, HACCEL table, MSG *message) {
-  if (window == nullptr || table == nullptr || message->message != WM_CHAR)
+  if (!isLive(window) || table == nullptr || message->message != WM_CHAR)
     return 0;
   // A disabled window takes no commands from the keyboard.
   if (window->widget == nullptr || !window->widget->isEnabled())
@@ -272,8 +272,7 @@ LRESULT DispatchMessage(const MSG *message) {
     }
     return 0;
   }
-  if (message->hwnd == nullptr ||
-      std::find(liveWindows().begin(), liveWindows().end(), message->hwnd) == liveWindows().end())
+  if (!isLive(message->hwnd))
     return 0;
   return SendMessage(message->hwnd, message->message, message->wParam, message->lParam);
 }

@@ -126,6 +126,8 @@ namespace windowlayer {
 
 // All live windows in the order of their creation.
 std::vector<Window *> &liveWindows();
+// Whether the handle names a window that exists.
+bool isLive(const Window *w);
 // The window that a Qt object belongs to (walking up its parents), or null.
 Window *windowOf(QObject *object);
 // The top-level window of w (w itself for a top-level window).

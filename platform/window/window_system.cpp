@@ -239,7 +239,7 @@ HBRUSH GetSysColorBrush(int colour) {
 }
 
 int MessageBox(HWND owner, const char *text, const char *caption, UINT type) {
-  Window *top = topLevelOf(owner);
+  Window *top = isLive(owner) ? topLevelOf(owner) : nullptr;
   QWidget *parent = top != nullptr ? top->widget.data() : nullptr;
   QMessageBox box(parent);
   box.setWindowTitle(QString::fromLatin1(caption != nullptr ? caption : ""));

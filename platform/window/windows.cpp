@@ -26,6 +26,11 @@ Window *windowOf(QObject *object) {
   return nullptr;
 }
 
+bool isLive(const Window *w) {
+  const auto &windows = liveWindows();
+  return w != nullptr && std::find(windows.begin(), windows.end(), w) != windows.end();
+}
+
 Window *topLevelOf(Window *w) {
   while (w != nullptr && w->parent != nullptr)
     w = w->parent;
@@ -86,17 +91,16 @@ void forget(Window *w) {
   windows.erase(std::remove(windows.begin(), windows.end(), w), windows.end());
 }
 
-void destroyChildren(Window *parent) {
+// Sends WM_DESTROY to the window, then to its children, collecting them all.
+void sendDestroy(Window *w, std::vector<Window *> &doomed) {
+  SendMessage(w, WM_DESTROY, 0, 0);
+  doomed.push_back(w);
   std::vector<Window *> children;
-  for (Window *w : liveWindows())
-    if (w->parent == parent)
-      children.push_back(w);
-  for (Window *child : children) {
-    SendMessage(child, WM_DESTROY, 0, 0);
-    destroyChildren(child);
-    forget(child);
-    delete child;
-  }
+  for (Window *child : liveWindows())
+    if (child->parent == w)
+      children.push_back(child);
+  for (Window *child : children)
+    sendDestroy(child, doomed);
 }
 
 } // namespace
@@ -264,22 +268,22 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
 }
 
 bool DestroyWindow(HWND window) {
-  if (window == nullptr)
+  if (!isLive(window))
     return false;
-  SendMessage(window, WM_DESTROY, 0, 0);
-  destroyChildren(window);
-  forget(window);
-  QWidget *widget = window->widget;
-  const bool isTopLevel = window->kind == Window::topLevel;
-  if (isTopLevel && window->menu != nullptr) {
+  std::vector<Window *> doomed;
+  sendDestroy(window, doomed);
+  // Dead handles first, so that what the widgets do while they go reaches no procedure.
+  for (Window *w : doomed)
+    forget(w);
+  if (window->kind == Window::topLevel && window->menu != nullptr)
     for (MenuItem &item : window->menu->items)
       item.action = nullptr;
-  }
-  delete window;
-  if (widget != nullptr) {
+  if (QWidget *widget = window->widget) {
     widget->hide();
     delete widget;
   }
+  for (Window *w : doomed)
+    delete w;
   return true;
 }
 
@@ -290,7 +294,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
 }
 
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (window == nullptr)
+  if (!isLive(window))
     return 0;
   if (window->kind == Window::topLevel)
     return window->windowClass->data.lpfnWndProc(window, message, wParam, lParam);
@@ -300,7 +304,7 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool ShowWindow(HWND window, int showCommand) {
-  if (window == nullptr || window->widget == nullptr)
+  if (!isLive(window) || window->widget == nullptr)
     return false;
   QWidget *widget = window->widget;
   const bool wasVisible = widget->isVisible();
@@ -327,7 +331,7 @@ bool ShowWindow(HWND window, int showCommand) {
 }
 
 void UpdateWindow(HWND window) {
-  if (window == nullptr)
+  if (!isLive(window))
     return;
   if (window->widget != nullptr)
     window->widget->repaint();
@@ -342,7 +346,7 @@ void UpdateWindow(HWND window) {
 }
 
 void MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) {
-  if (window == nullptr || window->widget == nullptr)
+  if (!isLive(window) || window->widget == nullptr)
     return;
   QWidget *widget = window->widget;
   if (window->kind == Window::topLevel) {
@@ -364,7 +368,7 @@ void MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) 
 }
 
 bool EnableWindow(HWND window, bool enable) {
-  if (window == nullptr || window->widget == nullptr)
+  if (!isLive(window) || window->widget == nullptr)
     return false;
   const bool wasDisabled = !window->widget->isEnabled();
   window->widget->setEnabled(enable);
@@ -372,7 +376,7 @@ bool EnableWindow(HWND window, bool enable) {
 }
 
 void SetWindowText(HWND window, const char *text) {
-  if (window == nullptr || window->widget == nullptr)
+  if (!isLive(window) || window->widget == nullptr)
     return;
   const char *shown = text != nullptr ? text : "";
   switch (window->kind) {
@@ -392,7 +396,7 @@ void SetWindowText(HWND window, const char *text) {
 
 HWND SetFocus(HWND window) {
   HWND previous = windowOf(QApplication::focusWidget());
-  if (window != nullptr && window->widget != nullptr) {
+  if (isLive(window) && window->widget != nullptr) {
     QWidget *target = window->kind == Window::topLevel ? window->client : window->widget.data();
     target->setFocus(Qt::OtherFocusReason);
   }
@@ -400,7 +404,7 @@ HWND SetFocus(HWND window) {
 }
 
 void InvalidateRect(HWND window, const RECT *rect, bool) {
-  if (window == nullptr || window->widget == nullptr)
+  if (!isLive(window) || window->widget == nullptr)
     return;
   window->widget->update();
   if (window->kind == Window::ownerDrawButton) {
@@ -421,13 +425,13 @@ void InvalidateRect(HWND window, const RECT *rect, bool) {
 }
 
 LONG GetWindowLong(HWND window, int offset) {
-  if (window == nullptr || offset < 0 || offset % 4 != 0 || offset / 4 >= window->wordCount)
+  if (!isLive(window) || offset < 0 || offset % 4 != 0 || offset / 4 >= window->wordCount)
     return 0;
   return window->words[offset / 4];
 }
 
 LONG SetWindowLong(HWND window, int offset, LONG value) {
-  if (window == nullptr || offset < 0 || offset % 4 != 0 || offset / 4 >= window->wordCount)
+  if (!isLive(window) || offset < 0 || offset % 4 != 0 || offset / 4 >= window->wordCount)
     return 0;
   const LONG previous = window->words[offset / 4];
   window->words[offset / 4] = value;

@@ -4,6 +4,7 @@
 #include "platform/window/window.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -27,16 +28,26 @@ inline bool pumpMessages(HWND mainWindow = nullptr, HACCEL table = nullptr,
   return true;
 }
 
-// Presses key in the next modal box once it is on screen.
-inline void answerNextMessageBox(Qt::Key key) {
+// Presses key in the next modal box once it is on screen; its caption and text, when asked
+// for, land in shown.
+struct ShownBox {
+  QString caption;
+  QString text;
+};
+inline void answerNextMessageBox(Qt::Key key, ShownBox *shown = nullptr) {
   auto *poll = new QTimer;
   poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [poll, key] {
+  QObject::connect(poll, &QTimer::timeout, [poll, key, shown] {
     QWidget *box = QApplication::activeModalWidget();
     if (box == nullptr)
       return;
     poll->stop();
     poll->deleteLater();
+    if (shown != nullptr) {
+      shown->caption = box->windowTitle();
+      if (auto *messageBox = qobject_cast<QMessageBox *>(box))
+        shown->text = messageBox->text();
+    }
     QTest::keyClick(box, key);
   });
   poll->start();
