@@ -10,7 +10,7 @@ PACKAGES=(
   libfluidsynth-dev libsdl2-dev libasound2-dev
   timgm6mb-soundfont fluid-soundfont-gm
   pulseaudio pulseaudio-utils
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick openbox
 )
 
 missing=()
