@@ -28,6 +28,20 @@ struct StatusScript {
   }
 };
 
+// The status the card shows: ready until `count` data bytes have been written, then busy.
+// It counts the log incrementally, as the failing polls make it long.
+struct BusyAfterDataBytes {
+  ScriptedDevice *device;
+  std::size_t count;
+  std::size_t seen = 0;
+  std::size_t written = 0;
+  std::uint8_t operator()(std::uint16_t) {
+    for (; seen < device->log.size(); ++seen)
+      written += device->log[seen].isWrite && device->log[seen].port == 0x330;
+    return written < count ? ready : busy;
+  }
+};
+
 std::vector<std::uint8_t> dataBytes(const std::vector<Access> &writes) {
   std::vector<std::uint8_t> bytes;
   for (const Access &a : writes)
@@ -43,46 +57,69 @@ TEST_F(MpuDriver, EachResetCodeFromTheStepThatFails) {
     std::int16_t code;
     std::vector<std::uint8_t> commands; // written to 0x331
     std::size_t dataWritten;            // bytes written to 0x330
+    int statusReads;                    // of 0x331
+    int dataReads;                      // of 0x330
   };
+  // Status reads: one per drain or ready test that passes at once, 10000 for each that
+  // runs out (9 x 10001 when every byte of a set of mode messages fails). Data reads: the
+  // 100 blind reads, and 10000 more for a drain that never ends.
   const Case cases[] = {
-      {"ready", 1, 1, readyMpu, 0, {0xFF, 0x3F}, 18},
-      {"never ready for the reset", 1, 1, [](std::uint16_t) { return busy; }, 1, {}, 0},
+      {"ready", 1, 1, readyMpu, 0, {0xFF, 0x3F}, 18, 3 + 18 * 2, 100},
+      {"never ready for the reset",
+       1,
+       1,
+       [](std::uint16_t) { return busy; },
+       1,
+       {},
+       0,
+       10'000,
+       100},
       {"input never stops after the reset",
        1,
        1,
        StatusScript{&device, {0, true, 0x331, 0xFF}, 0x00},
        2,
        {0xFF},
-       0},
+       0,
+       1 + 10'000,
+       100 + 10'000},
       {"never ready for the UART command",
        1,
        1,
        [this](std::uint16_t) { return device.readCount(0x331) < 2 ? ready : busy; },
        3,
        {0xFF},
-       0},
-      {"Poly On fails",
+       0,
+       2 + 10'000,
+       100},
+      {"Poly On fails, so Omni On is never tried",
        1,
        1,
        StatusScript{&device, {0, true, 0x331, 0x3F}, busy},
        4,
        {0xFF, 0x3F},
-       0},
+       0,
+       3 + 9 * 10'001,
+       100},
       {"Omni On fails alone",
        0,
        1,
        StatusScript{&device, {0, true, 0x331, 0x3F}, busy},
        5,
        {0xFF, 0x3F},
-       0},
+       0,
+       3 + 9 * 10'001,
+       100},
       {"Omni On fails after Poly On went out",
        1,
        1,
-       [this](std::uint16_t) { return writesTo(0x330).size() < 9 ? ready : busy; },
+       BusyAfterDataBytes{&device, 9},
        5,
        {0xFF, 0x3F},
-       9},
-      {"no mode messages asked for", 0, 0, readyMpu, 0, {0xFF, 0x3F}, 0},
+       9,
+       3 + 9 * 2 + 9 * 10'001,
+       100},
+      {"no mode messages asked for", 0, 0, readyMpu, 0, {0xFF, 0x3F}, 0, 3, 100},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,7 +131,8 @@ TEST_F(MpuDriver, EachResetCodeFromTheStepThatFails) {
     EXPECT_EQ(mpuReset(), c.code);
     EXPECT_EQ(dataBytes(writesTo(0x331)), c.commands);
     EXPECT_EQ(writesTo(0x330).size(), c.dataWritten);
-    EXPECT_GE(device.readCount(0x330), 100);                     // the blind reads come first
+    EXPECT_EQ(device.readCount(0x331), c.statusReads);
+    EXPECT_EQ(device.readCount(0x330), c.dataReads);
     EXPECT_EQ(clock.nowUs, c.commands.size() == 2 ? 10'000 : 0); // the pause after UART
   }
 }
