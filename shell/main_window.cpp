@@ -6,6 +6,7 @@
 #include "resources/strings.h"
 #include "shell/display_metrics.h"
 #include "shell/start_up.h"
+#include "shell/test_flow.h"
 #include "sound/mpu401_port.h"
 #include "sound/sound_settings.h"
 
@@ -60,11 +61,17 @@ LRESULT command(HWND window, WPARAM wParam, LPARAM lParam) {
   case 211: // Help: Keyboard
   case 212: // Help: MIDI Details
   case 214: // Help: About
-  case 250: // Start
-  case 255: // Start from the keyboard
-  case 251: // Again
   case 252: // Score
-  case 253: // Play
+    return 0;
+  case 250:
+  case startKeyId:
+    startTest(window, static_cast<int>(wParam));
+    return 0;
+  case 251:
+    playAgain(window);
+    return 0;
+  case 253:
+    enterPlayMode(window);
     return 0;
   case 254:
     closeMainWindow(window);
@@ -76,6 +83,7 @@ LRESULT command(HWND window, WPARAM wParam, LPARAM lParam) {
   case 264:
   case 265:
     SetFocus(exampleButtons[wParam - 260]);
+    chooseExample(window, static_cast<int>(wParam - 260));
     return 0;
   default:
     return DefWindowProc(window, WM_COMMAND, wParam, lParam);
@@ -120,6 +128,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   case WM_DRAWITEM:
     drawExample(reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+    autoPlayCheck(window);
     return 0;
   case WM_INITMENU:
     // The system menu is entered with a menu of its own: no marks there.

@@ -2,8 +2,8 @@
 
 #include "generation/generator.h"
 #include "notation/draw_example.h"
-#include "resources/strings.h"
 #include "shell/main_window.h"
+#include "shell/start_up.h"
 #include "sound/delay_timer.h"
 #include "sound/mpu401_port.h"
 #include "sound/playback.h"
@@ -11,7 +11,6 @@
 
 TestState testState;
 ScoreCounters scoreCounters;
-StatusTexts statusTexts;
 
 namespace {
 
@@ -36,15 +35,6 @@ void setCommandEnabled(int index, HWND button, std::int16_t enabled) {
 
 } // namespace
 
-void loadStatusTexts() {
-  LoadString(314, statusTexts.correct, sizeof statusTexts.correct);
-  LoadString(315, statusTexts.wrong, sizeof statusTexts.wrong);
-  LoadString(311, statusTexts.clickExample, sizeof statusTexts.clickExample);
-  LoadString(312, statusTexts.useKeys, sizeof statusTexts.useKeys);
-  LoadString(316, statusTexts.playMode, sizeof statusTexts.playMode);
-  LoadString(305, statusTexts.selectStart, sizeof statusTexts.selectStart);
-}
-
 void startTest(HWND mainWindow, int id) {
   testState.answered = 1;
   testState.playMode = 0;
@@ -60,7 +50,7 @@ void startTest(HWND mainWindow, int id) {
   setCommandEnabled(againIndex, againButton, 1);
   setCommandEnabled(playIndex, playButton, 1);
   setCommandEnabled(scoreIndex, scoreButton, 1);
-  SetWindowText(statusLine, id == startKeyId ? statusTexts.useKeys : statusTexts.clickExample);
+  SetWindowText(statusLine, id == startKeyId ? useKeysText : clickExampleText);
   ++scoreCounters.testCount;
   ++scoreCounters.incompleteCount;
   testState.answered = 0;
@@ -96,7 +86,7 @@ void playAgain(HWND mainWindow) {
 }
 
 void enterPlayMode(HWND) {
-  SetWindowText(statusLine, statusTexts.playMode);
+  SetWindowText(statusLine, playModeText);
   testState.playMode = 1;
 }
 
@@ -107,17 +97,17 @@ void chooseExample(HWND mainWindow, int index) {
     return;
   }
   if (testState.answered == 1) {
-    SetWindowText(statusLine, statusTexts.selectStart);
+    SetWindowText(statusLine, selectStartText);
     return;
   }
   if (index == testSet.playedExample) {
     ++scoreCounters.correctByAttempt[testState.wrongAttempts < 5 ? testState.wrongAttempts : 5];
     --scoreCounters.incompleteCount;
-    SetWindowText(statusLine, statusTexts.correct);
+    SetWindowText(statusLine, correctText);
     repaintScorecard(mainWindow);
     testState.answered = 1;
   } else {
-    SetWindowText(statusLine, statusTexts.wrong);
+    SetWindowText(statusLine, wrongText);
   }
   if (testState.wrongAttempts < INT16_MAX)
     ++testState.wrongAttempts;
@@ -144,6 +134,6 @@ void resetAfterOptions(HWND mainWindow) {
   testState.playMode = 0;
   setCommandEnabled(againIndex, againButton, 0);
   setCommandEnabled(playIndex, playButton, 0);
-  SetWindowText(statusLine, statusTexts.selectStart);
+  SetWindowText(statusLine, selectStartText);
   repaintScorecard(mainWindow);
 }

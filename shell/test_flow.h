@@ -20,22 +20,8 @@ struct ScoreCounters {
   std::int16_t incompleteCount = 0;      // tests started and not yet answered correctly
 };
 
-// The status line's texts, loaded once at start-up into buffers of these sizes.
-struct StatusTexts {
-  char correct[32];      // 314
-  char wrong[32];        // 315
-  char clickExample[50]; // 311
-  char useKeys[50];      // 312
-  char playMode[50];     // 316
-  char selectStart[50];  // 305
-};
-
 extern TestState testState;
 extern ScoreCounters scoreCounters;
-extern StatusTexts statusTexts;
-
-// Start-up's LoadString of the six status texts, in the order 314, 315, 311, 312, 316, 305.
-void loadStatusTexts();
 
 inline constexpr int startKeyId = 255; // Start given from the keyboard
 
