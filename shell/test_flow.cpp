@@ -64,11 +64,9 @@ void autoPlayCheck(HWND mainWindow) {
   for (std::int16_t pending : drawPending)
     if (pending != 0)
       return;
-  // Cleared before the wait: repaints served during the wait and the playback come back
-  // here and must not start a second playback.
-  testState.autoPlayPending = 0;
-  UpdateWindow(mainWindow); // the delay counts from the moment the six are on screen
+  // The wait puts the six on screen first, so the delay counts from when they are seen.
   delayMs(testState.autoPlayDelay);
+  testState.autoPlayPending = 0;
   playCurrentExample(mainWindow);
 }
 
