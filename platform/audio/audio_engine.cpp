@@ -3,14 +3,15 @@
 #include "platform/audio/gm_synth.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/spsc_queue.h"
+#include "platform/audio/timeline_map.h"
 #include "platform/midi/sequencer_out.h"
 
 #include <SDL.h>
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,9 +28,9 @@ std::int64_t steadyMicroseconds() {
 
 // Covers the callbacks' jitter on a loaded machine.
 constexpr std::int64_t latencyMarginUs = 2000;
-// A callback this much later than the frame count says means the device stalled (an
-// underrun, a sink waking from suspend): the timeline is mapped afresh.
-constexpr std::int64_t stallUs = 20000;
+// Events within this long of each other belong to one playback, whose beats must keep their
+// spacing: longer than the slowest beat.
+constexpr std::int64_t playingUs = 2'000'000;
 
 } // namespace
 
@@ -51,12 +52,10 @@ struct AudioEngine::Parts {
   std::atomic<std::int64_t> rendered{0};
   std::atomic<std::int64_t> late{0};
 
-  // The callback thread's map from the program's timeline to frames: anchorFrame starts
-  // playing at anchorUs. Kept at the earliest callback seen, so that an event posted just
-  // before a callback never falls into a block already rendered.
-  bool anchored = false;
-  std::int64_t anchorFrame = 0;
-  std::int64_t anchorUs = 0;
+  // The callback thread's own.
+  std::unique_ptr<TimelineMap> map;
+  std::int64_t lastEventUs = std::numeric_limits<std::int64_t>::min() / 2;
+  std::atomic<std::int64_t> mapMoves{0};
 
   void loadSynth() {
     std::string error;
@@ -68,10 +67,7 @@ struct AudioEngine::Parts {
     loadDone.notify_all();
   }
 
-  std::int64_t frameOf(const SoundEvent &event) const {
-    const double sinceAnchorUs = static_cast<double>(event.timeUs + latency - anchorUs);
-    return anchorFrame + std::llround(sinceAnchorUs * sampleRate / 1e6);
-  }
+  std::int64_t frameOf(const SoundEvent &event) const { return map->frameOf(event.timeUs); }
 };
 
 namespace {
@@ -109,10 +105,12 @@ void AudioEngine::start(const AudioOptions &options) {
     p.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (p.device != 0) {
       p.latency = std::int64_t{obtained.samples} * 1'000'000 / sampleRate + latencyMarginUs;
-      SDL_PauseAudioDevice(p.device, 0);
     }
   }
+  p.map = std::make_unique<TimelineMap>(sampleRate, p.latency);
   p.queueing = p.device != 0 || !options.openDevice;
+  if (p.device != 0)
+    SDL_PauseAudioDevice(p.device, 0);
   // Without a stream nobody would hear the synthesiser.
   if (options.loadSynth && (p.device != 0 || !options.openDevice) &&
       !soundFontCandidates().empty()) {
@@ -179,23 +177,17 @@ std::int64_t AudioEngine::lateEvents() const {
   return parts->late.load();
 }
 
+std::int64_t AudioEngine::mapMoves() const {
+  return parts->mapMoves.load();
+}
+
 void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
   Parts &p = *parts;
   if (!p.mixer.hasSynth())
     p.mixer.setSynth(p.loadedSynth.load(std::memory_order_acquire));
 
   const std::int64_t start = p.mixer.position();
-  if (p.anchored) {
-    const std::int64_t expectedUs = p.anchorUs + (start - p.anchorFrame) * 1'000'000 / sampleRate;
-    const std::int64_t lateness = nowUs - expectedUs;
-    if (lateness < 0 || lateness > stallUs)
-      p.anchored = false;
-  }
-  if (!p.anchored) {
-    p.anchorFrame = start;
-    p.anchorUs = nowUs;
-    p.anchored = true;
-  }
+  p.map->callback(start, nowUs, nowUs - p.lastEventUs < playingUs);
 
   struct CountingQueue {
     Parts &p;
@@ -205,11 +197,14 @@ void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
       if (p.frameOf(*p.queue.front()) < blockStart)
         p.late.fetch_add(1, std::memory_order_relaxed);
       p.queue.pop();
+      p.lastEventUs = nowUs;
     }
-  } queue{p, start};
+    std::int64_t nowUs;
+  } queue{p, start, nowUs};
   renderBlock(p.mixer, stereo, frames, queue,
               [&p](const SoundEvent &event) { return p.frameOf(event); });
   p.rendered.store(p.mixer.position(), std::memory_order_relaxed);
+  p.mapMoves.store(p.map->moves(), std::memory_order_relaxed);
 }
 
 namespace {

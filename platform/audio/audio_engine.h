@@ -12,7 +12,9 @@ struct AudioOptions {
   bool openDevice = true;    // false: no audio stream (the benchmarks drive renderPeriod)
   bool loadSynth = true;     // false: no SoundFont is looked for
   bool openSequencer = true; // false: no ALSA sequencer port
-  int periodFrames = 512;    // frames per device callback; PulseAudio wants at least 512
+  // Frames per device callback: 16 ms. Recordings through PulseAudio lost frames now and
+  // then with 8 or 12 ms periods.
+  int periodFrames = 1024;
 };
 
 class AudioEngine final : public SoundEventSink {
@@ -41,9 +43,11 @@ public:
   bool waitForSynth() const;
   // Stamp to rendered frame, in microseconds: the device period plus a margin.
   std::int64_t latencyUs() const;
-  // Frames rendered so far, and events that arrived too late for their frame.
+  // Frames rendered so far, events that arrived too late for their frame, and how often
+  // the map from the timeline to frames has moved (each move shifts later events).
   std::int64_t renderedFrames() const;
   std::int64_t lateEvents() const;
+  std::int64_t mapMoves() const;
 
   // The device callback's work: fills frames of interleaved stereo, the block that starts
   // playing at nowUs (steady_clock microseconds). Public so that a benchmark can play the

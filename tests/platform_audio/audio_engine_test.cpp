@@ -2,6 +2,7 @@
 // device, the dummy and missing audio drivers, and the absent ALSA sequencer.
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/gm_synth.h"
+#include "platform/audio/timeline_map.h"
 #include "platform/midi/sequencer_out.h"
 #include "tests/platform_audio/signal_analysis.h"
 
@@ -33,53 +34,95 @@ bool machineHasSequencer() {
 
 TEST(EngineTimeline, EventsSoundAtTheirStampPlusTheLatency) {
   constexpr std::int64_t t0 = 1'000'000'000;
+  struct Post {
+    int before;         // posted before this callback
+    std::int64_t stamp; // after t0
+  };
   struct Case {
     const char *what;
-    std::vector<std::int64_t> callbacks; // times of the device's callbacks after t0
-    int postBefore;                      // the event is posted before this callback
-    std::int64_t stamp;                  // the event's stamp after t0
-    std::int64_t frame;                  // where it is heard
+    std::vector<std::int64_t> callbacks; // the device's callbacks, after t0
+    std::vector<Post> posts;             // speakerOn events; the first one is measured
+    std::int64_t frame;                  // where the first one is heard
     std::int64_t late;
+    std::int64_t moves;
   };
   auto frameAt = [](std::int64_t us) { return us * AudioEngine::sampleRate / 1'000'000; };
   const std::int64_t latency = periodUs + 2000;
   const Case cases[] = {
-      {"steady callbacks", {0, 8000, 16000, 24000}, 1, 3000, frameAt(3000 + latency), 0},
+      {"steady callbacks", {0, 8000, 16000, 24000}, {{1, 3000}}, frameAt(3000 + latency), 0, 0},
       {"a late callback keeps the map",
        {0, 8000 + 3000, 16000, 24000},
-       1,
-       7500,
+       {{1, 7500}},
        frameAt(7500 + latency),
+       0,
        0},
-      {"an early callback moves the map back",
+      {"while idle, an early callback moves the map back",
        {0, 7000, 15000, 23000},
-       2,
-       14000,
+       {{2, 14000}},
        period + frameAt(14000 + latency - 7000),
+       0,
+       1},
+      {"while playing, a slightly early callback keeps the map",
+       {0, 8000, 16000 - 1000, 24000, 32000},
+       {{1, 3000}, {3, 20000}},
+       frameAt(3000 + latency),
+       0,
+       0},
+      {"while playing, a callback early enough to make events late moves the map",
+       {0, 8000, 16000 - 3000, 24000, 32000},
+       {{1, 3000}, {3, 20000}},
+       frameAt(3000 + latency),
+       0,
+       1},
+      {"while playing, a device that runs slow keeps the map",
+       {0, 8000, 22000, 36000, 50000, 64000},
+       {{1, 3000}, {3, 20000}},
+       frameAt(3000 + latency),
+       0,
        0},
       {"a stalled device is mapped afresh",
        {0, 208000, 216000, 224000},
-       2,
-       210000,
+       {{2, 210000}},
        period + frameAt(210000 + latency - 208000),
+       0,
+       1},
+      {"an event too late for its frame sounds at once",
+       {0, 8000, 16000},
+       {{1, -50000}},
+       period,
+       1,
        0},
-      {"an event too late for its frame sounds at once", {0, 8000, 16000}, 1, -50000, period, 1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     AudioEngine engine;
-    engine.start({.openDevice = false, .loadSynth = false, .openSequencer = false});
+    engine.start(
+        {.openDevice = false, .loadSynth = false, .openSequencer = false, .periodFrames = period});
     ASSERT_EQ(engine.latencyUs(), latency);
     std::vector<float> out(2 * period * c.callbacks.size());
     for (std::size_t k = 0; k < c.callbacks.size(); ++k) {
-      if (static_cast<int>(k) == c.postBefore)
-        engine.post({t0 + c.stamp, SoundEvent::speakerOn, 0, 2712});
+      for (const Post &post : c.posts)
+        if (post.before == static_cast<int>(k))
+          engine.post({t0 + post.stamp, SoundEvent::speakerOn, 0, 2712});
       engine.renderPeriod(out.data() + 2 * period * k, period, t0 + c.callbacks[k]);
     }
     EXPECT_EQ(firstSound(leftChannel(out)), c.frame);
     EXPECT_EQ(engine.lateEvents(), c.late);
+    EXPECT_EQ(engine.mapMoves(), c.moves);
     EXPECT_EQ(engine.renderedFrames(), static_cast<std::int64_t>(period * c.callbacks.size()));
   }
+}
+
+TEST(EngineTimeline, WhileIdleTheMapFollowsASlowDevice) {
+  AudioEngine engine;
+  engine.start(
+      {.openDevice = false, .loadSynth = false, .openSequencer = false, .periodFrames = period});
+  std::vector<float> out(2 * period);
+  // Every callback 0.1 ms later than the frame count says: once a window has shown it, the
+  // map moves by the earliest lateness, and again at every window.
+  for (int k = 0; k <= 3 * TimelineMap::idleWindow; ++k)
+    engine.renderPeriod(out.data(), period, k * (periodUs + 100));
+  EXPECT_EQ(engine.mapMoves(), 3);
 }
 
 TEST(EngineDevice, NoAudioDeviceRunsSilently) {

@@ -16,6 +16,14 @@ inline std::vector<float> leftChannel(std::span<const float> stereo) {
   return left;
 }
 
+// Both channels of interleaved stereo mixed down, as a mono recording hears them.
+inline std::vector<float> monoMix(std::span<const float> stereo) {
+  std::vector<float> mono(stereo.size() / 2);
+  for (std::size_t i = 0; i < mono.size(); ++i)
+    mono[i] = 0.5f * (stereo[2 * i] + stereo[2 * i + 1]);
+  return mono;
+}
+
 // Frequency from the rising zero crossings of samples[first, first + count), with the
 // crossings placed between samples by linear interpolation. 0 with fewer than two.
 inline double zeroCrossingHz(std::span<const float> samples, std::size_t first, std::size_t count,
@@ -89,4 +97,33 @@ inline std::int64_t firstSound(std::span<const float> samples, float threshold =
     if (std::fabs(samples[i]) > threshold)
       return static_cast<std::int64_t>(i);
   return -1;
+}
+
+// The lag (in samples) of recording behind reference that best lines up
+// reference[from, from + length) with the recording, searched over lag ± radius. The
+// correlation is normalised by the recording's energy under the window, so that a tone that
+// starts from silence lines up with its start, not with any later period of itself.
+inline std::int64_t bestLag(std::span<const float> recording, std::span<const float> reference,
+                            std::int64_t from, std::int64_t length, std::int64_t lag,
+                            std::int64_t radius) {
+  double best = -1e30;
+  std::int64_t bestAt = lag;
+  const auto size = static_cast<std::int64_t>(recording.size());
+  for (std::int64_t l = lag - radius; l <= lag + radius; ++l) {
+    double sum = 0.0;
+    double energy = 1e-12;
+    for (std::int64_t i = from; i < from + length; ++i) {
+      const std::int64_t j = i + l;
+      if (j >= 0 && j < size) {
+        sum += double{reference[i]} * recording[j];
+        energy += double{recording[j]} * recording[j];
+      }
+    }
+    const double score = sum / std::sqrt(energy);
+    if (score > best) {
+      best = score;
+      bestAt = l;
+    }
+  }
+  return bestAt;
 }

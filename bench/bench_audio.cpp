@@ -1,0 +1,220 @@
+// The real-time audio path without a sound card: a thread plays the device's part, calling
+// the engine's callback every period (1024 frames) on the steady clock, as a device's own clock
+// would; the program's playback runs on the real clock and posts into the engine.
+//   noteOnToSound: from a note-on's stamp to the frame where it is first heard.
+//   onsetSpacing: 16 beats at tempo 184 (326 ms), each beat's start found in the captured
+//     device output by lining it up against the offline render of the same events.
+//   renderPeriod: processor time of one callback with a three-voice chord sounding.
+#include "platform/audio/audio_engine.h"
+#include "platform/audio/offline_render.h"
+#include "platform/clock/real_clock.h"
+#include "platform/ports/recording_sink.h"
+#include "tests/platform_audio/playback_events.h"
+#include "tests/platform_audio/signal_analysis.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The period a real device is opened with.
+constexpr int period = AudioOptions{}.periodFrames;
+constexpr std::int64_t periodUs = std::int64_t{period} * 1'000'000 / AudioEngine::sampleRate;
+
+// Calls renderPeriod at every period's deadline and keeps what it renders, with the time
+// each block started.
+class DeviceThread {
+public:
+  explicit DeviceThread(AudioEngine &e) : engine(e), thread([this] { run(); }) {}
+  ~DeviceThread() {
+    running = false;
+    thread.join();
+  }
+  // The steady time of the first frame at or after fromUs louder than threshold; -1 if
+  // none has been rendered yet.
+  std::int64_t firstSoundAfter(std::int64_t fromUs, float threshold) {
+    std::lock_guard lock(mutex);
+    for (std::size_t b = 0; b < blockStartUs.size(); ++b) {
+      if (blockStartUs[b] + periodUs <= fromUs)
+        continue;
+      for (int i = 0; i < period; ++i)
+        if (std::fabs(output[(b * period + i) * 2]) > threshold)
+          return blockStartUs[b] + std::int64_t{i} * 1'000'000 / AudioEngine::sampleRate;
+    }
+    return -1;
+  }
+  std::vector<float> leftOutput() {
+    std::lock_guard lock(mutex);
+    return leftChannel(output);
+  }
+  void clear() {
+    std::lock_guard lock(mutex);
+    output.clear();
+    blockStartUs.clear();
+  }
+
+private:
+  void run() {
+    std::vector<float> block(2 * period);
+    std::int64_t deadline = steadyNowUs();
+    while (running) {
+      sleepUntilUs(deadline);
+      const std::int64_t now = steadyNowUs();
+      engine.renderPeriod(block.data(), period, now);
+      {
+        std::lock_guard lock(mutex);
+        output.insert(output.end(), block.begin(), block.end());
+        blockStartUs.push_back(now);
+      }
+      deadline += periodUs;
+    }
+  }
+  AudioEngine &engine;
+  std::atomic<bool> running{true};
+  std::mutex mutex;
+  std::vector<float> output;
+  std::vector<std::int64_t> blockStartUs;
+  std::thread thread;
+};
+
+void postMidi(AudioEngine &engine, std::int64_t stamp, std::initializer_list<int> bytes) {
+  for (int byte : bytes)
+    engine.post({stamp, SoundEvent::midiByte, static_cast<std::uint8_t>(byte), 0});
+}
+
+void noteOnToSound(benchmark::State &state) {
+  const bool speaker = state.range(0) == 1;
+  AudioEngine engine;
+  engine.start({.openDevice = false, .loadSynth = !speaker, .openSequencer = false});
+  if (!speaker && !engine.waitForSynth()) {
+    state.SkipWithError("no SoundFont");
+    return;
+  }
+  DeviceThread device(engine);
+  double sum = 0;
+  double worst = 0;
+  std::int64_t count = 0;
+  for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::microseconds(5000 + count * 731 % 8000));
+    const std::int64_t stamp = steadyNowUs();
+    if (speaker)
+      engine.post({stamp, SoundEvent::speakerOn, 0, 2712});
+    else
+      postMidi(engine, stamp, {0x90, 69, 80});
+    std::int64_t heard = -1;
+    while ((heard = device.firstSoundAfter(stamp, 1e-3f)) < 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto latencyUs = static_cast<double>(heard - stamp);
+    sum += latencyUs;
+    worst = std::max(worst, latencyUs);
+    ++count;
+    if (speaker)
+      engine.post({steadyNowUs(), SoundEvent::speakerOff, 0, 0});
+    else
+      postMidi(engine, steadyNowUs(), {0x80, 69, 0});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    device.clear();
+  }
+  state.counters["mean_ms"] = sum / static_cast<double>(count) / 1000;
+  state.counters["worst_ms"] = worst / 1000;
+  state.counters["latency_ms"] = static_cast<double>(engine.latencyUs()) / 1000;
+}
+BENCHMARK(noteOnToSound)->Arg(1)->Arg(2)->Iterations(12)->Unit(benchmark::kMillisecond);
+
+// Forwards to the engine and keeps a copy for the offline reference.
+struct TeeSink final : SoundEventSink {
+  AudioEngine &engine;
+  std::vector<SoundEvent> events;
+  explicit TeeSink(AudioEngine &e) : engine(e) {}
+  void post(const SoundEvent &event) override {
+    events.push_back(event);
+    engine.post(event);
+  }
+  bool midiAvailable() const override { return true; }
+};
+
+void onsetSpacing(benchmark::State &state) {
+  const auto mode = static_cast<OutputMode>(state.range(0));
+  AudioEngine engine;
+  engine.start({.openDevice = false, .loadSynth = mode == 2, .openSequencer = false});
+  if (mode == 2 && !engine.waitForSynth()) {
+    state.SkipWithError("no SoundFont");
+    return;
+  }
+  DeviceThread device(engine);
+  constexpr std::int64_t beatMs = 326;
+  constexpr std::int64_t beatFrames = beatMs * AudioEngine::sampleRate / 1000;
+  double worstErrorUs = 0;
+  for (auto _ : state) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    TeeSink sink(engine);
+    RealClock clock;
+    // B4, E5, G5, C5: four columns, four times over, back to back on one timeline.
+    setOneVoiceExample({3, 0, -2, 2}, 184);
+    for (int round = 0; round < 4; ++round)
+      playInto(mode, clock, sink);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    state.PauseTiming();
+    const auto captured = device.leftOutput();
+    device.clear();
+    std::vector<SoundEvent> events = sink.events;
+    const std::int64_t origin = events.front().timeUs;
+    std::vector<std::int64_t> onsetUs;
+    for (SoundEvent &event : events) {
+      event.timeUs -= origin;
+      if (event.kind == SoundEvent::speakerOn ||
+          (event.kind == SoundEvent::midiByte && (event.byte & 0xF0) == 0x90))
+        onsetUs.push_back(event.timeUs);
+    }
+    const auto reference = leftChannel(renderEvents(events, events.back().timeUs + 300'000));
+    const std::int64_t coarse = firstSound(captured, 1e-4f) - firstSound(reference, 1e-4f);
+    std::int64_t previous = 0;
+    for (std::size_t b = 0; b < onsetUs.size(); ++b) {
+      const std::int64_t frame = onsetUs[b] * AudioEngine::sampleRate / 1'000'000;
+      const std::int64_t lag = bestLag(captured, reference, frame - beatFrames / 8, beatFrames / 2,
+                                       coarse, AudioEngine::sampleRate / 200);
+      const std::int64_t heard = frame + lag;
+      if (b > 0) {
+        const double spacingUs =
+            static_cast<double>(heard - previous) * 1e6 / AudioEngine::sampleRate;
+        worstErrorUs = std::max(worstErrorUs, std::fabs(spacingUs - beatMs * 1000.0));
+      }
+      previous = heard;
+    }
+    state.counters["beats"] = static_cast<double>(onsetUs.size());
+    state.ResumeTiming();
+  }
+  state.counters["worst_spacing_error_ms"] = worstErrorUs / 1000;
+  state.counters["late_events"] = static_cast<double>(engine.lateEvents());
+}
+BENCHMARK(onsetSpacing)->Arg(1)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void renderPeriod(benchmark::State &state) {
+  AudioEngine engine;
+  engine.start({.openDevice = false, .loadSynth = true, .openSequencer = false});
+  if (!engine.waitForSynth()) {
+    state.SkipWithError("no SoundFont");
+    return;
+  }
+  std::vector<float> block(2 * period);
+  std::int64_t now = steadyNowUs();
+  postMidi(engine, now - 20'000, {0x90, 60, 80, 0x90, 64, 80, 0x90, 67, 80});
+  const std::int64_t started = steadyNowUs();
+  for (auto _ : state) {
+    engine.renderPeriod(block.data(), period, now);
+    now += periodUs;
+    benchmark::DoNotOptimize(block.data());
+  }
+  const auto spentUs = static_cast<double>(steadyNowUs() - started);
+  state.counters["percent_of_a_core"] =
+      100.0 * spentUs / (static_cast<double>(state.iterations()) * periodUs);
+}
+BENCHMARK(renderPeriod);
+
+} // namespace
