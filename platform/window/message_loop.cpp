@@ -5,6 +5,7 @@
 
 #include "platform/clock/real_clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -301,4 +302,7 @@ void serveWindowSystemUntil(std::int64_t deadlineUs) {
   }
   wakeUp.stop();
   --waitDepth;
+  // Input that arrived meanwhile was read and held back; the event dispatcher only looks at
+  // it again when woken, which would otherwise wait for the next event from the display.
+  QCoreApplication::eventDispatcher()->wakeUp();
 }
