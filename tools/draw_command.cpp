@@ -129,6 +129,14 @@ int drawCommand(std::span<const std::string_view> args) {
     std::fprintf(stderr, "aurelophon-tool: the test on standard input: %s\n", error.c_str());
     return 2;
   }
+  // The key signature indexes the seven-entry tables of signs.
+  if (testSet.keySignature < -7 || testSet.keySignature > 7) {
+    std::fprintf(stderr,
+                 "aurelophon-tool: the test on standard input: keySignature %d is not within "
+                 "-7..7\n",
+                 testSet.keySignature);
+    return 2;
+  }
   const MainWindowLayout layout =
       computeLayout(static_cast<std::int16_t>(d.size[0]), static_cast<std::int16_t>(d.size[1]),
                     static_cast<std::int16_t>(d.size[2]));

@@ -10,7 +10,8 @@
 namespace {
 
 constexpr const char *layoutUsage =
-    "usage: aurelophon-tool layout --width W --height H --line-height L   (each 0..32767)\n";
+    "usage: aurelophon-tool layout --width W --height H --line-height L\n"
+    "       (W and H 0..32767, L 0..8192)\n";
 
 std::string json(const Placement &p) {
   return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.width) +
@@ -29,11 +30,13 @@ template <std::size_t n> std::string json(const Placement (&placements)[n]) {
 bool parseWindowSize(std::span<const std::string_view> args, std::size_t &at, long size[3],
                      bool seen[3], std::string &error) {
   static constexpr std::string_view flags[3] = {"--width", "--height", "--line-height"};
+  // A line taller than 8192 would put the status line (H - 4 L) beyond 16 bits.
+  static constexpr long largest[3] = {32767, 32767, 8192};
   for (int k = 0; k < 3; ++k) {
     if (args[at] != flags[k])
       continue;
-    if (at + 1 >= args.size() || !parseInteger(args[at + 1], 0, 32767, size[k])) {
-      error = std::string(flags[k]) + " needs an integer in 0..32767";
+    if (at + 1 >= args.size() || !parseInteger(args[at + 1], 0, largest[k], size[k])) {
+      error = std::string(flags[k]) + " needs an integer in 0.." + std::to_string(largest[k]);
       return false;
     }
     seen[k] = true;

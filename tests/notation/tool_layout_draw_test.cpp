@@ -34,12 +34,21 @@ TEST(ToolLayout, RejectsMissingAndBadArguments) {
                            "layout --width -1 --height 4 "
                            "--line-height 16",
                            "layout --width 640 --height 400 --line-height x",
-                           "layout --width 640 --height 400 --line-height 16 --depth 3"}) {
+                           "layout --width 640 --height 400 --line-height 16 --depth 3",
+                           "layout --width 640 --height 0 --line-height 8193"}) {
     const ToolRun run = runTool(args);
     EXPECT_EQ(run.status, 2) << args;
     EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
     EXPECT_TRUE(run.out.empty()) << args;
   }
+}
+
+// The tallest line height still leaves every value in 16 bits: the status line at H - 4 L.
+TEST(ToolLayout, TallestLineHeightKeepsSixteenBits) {
+  const ToolRun run = runTool("layout --width 0 --height 0 --line-height 8192");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(R"("statusLine":[0,-32768,0,8192])"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(R"("exampleButtons":[[0,-4096,0,-16384])"), std::string::npos) << run.out;
 }
 
 TEST(ToolDraw, WritesTheWorkedExampleAsBinaryPbmAndPng) {
@@ -80,6 +89,14 @@ TEST(ToolDraw, RefusesExamplesWithoutAreaAndBadInput) {
                 "{\"columnX\":[1,2]");
   EXPECT_EQ(run.status, 2);
   EXPECT_FALSE(run.err.empty());
+
+  // A key signature beyond seven signs has no table entries to draw from.
+  for (const char *key : {"8", "-8", "300"}) {
+    run = runTool("draw --width 640 --height 400 --line-height 16 --example 0 --out " + out,
+                  std::string("{\"keySignature\":") + key + ",\"columnX\":[40,0,0,0]}");
+    EXPECT_EQ(run.status, 2) << key;
+    EXPECT_NE(run.err.find("keySignature"), std::string::npos) << run.err;
+  }
 
   for (const char *args : {"draw --width 640 --height 400 --line-height 16 --example 6 --out a.pbm",
                            "draw --width 640 --height 400 --line-height 16 --example 0 --out a.jpg",
