@@ -244,9 +244,6 @@ bool PeekMessage(MSG *message) {
 int TranslateAccelerator(HWND window, HACCEL table, MSG *message) {
   if (!isLive(window) || table == nullptr || message->message != WM_CHAR)
     return 0;
-  // A disabled window takes no commands from the keyboard.
-  if (window->widget == nullptr || !window->widget->isEnabled())
-    return 0;
   for (int i = 0; i < table->data->entryCount; ++i) {
     const AcceleratorEntry &entry = table->data->entries[i];
     if (static_cast<WPARAM>(static_cast<unsigned char>(entry.character)) == message->wParam) {

@@ -176,13 +176,20 @@ TEST_F(WindowLayer, OtherKeysGoOnToTheControlThatHasTheFocus) {
   EXPECT_TRUE(static_cast<QPushButton *>(widgetOf(push))->shortcut().isEmpty());
 }
 
-TEST_F(WindowLayer, ADisabledWindowTakesNoKeyboardCommands) {
+// Keys typed into another window (a help window, while it has the main window disabled)
+// still give the main window its commands.
+TEST_F(WindowLayer, KeysOfOtherWindowsGiveTheirCommandsToo) {
+  HWND other = CreateWindow("TestWClass", "Other", WS_POPUP | WS_CAPTION | WS_SYSMENU, 50, 50, 200,
+                            100, nullptr, nullptr, programInstance(), nullptr);
+  ShowWindow(other, SW_SHOWNORMAL);
   EnableWindow(window, false);
   received.clear();
-  QTest::keyClick(clientOf(window), Qt::Key_S);
+  QTest::keyClick(clientOf(other), Qt::Key_S);
   pumpMessages(window, table);
-  EXPECT_EQ(countOf(WM_COMMAND), 0);
+  ASSERT_EQ(countOf(WM_COMMAND), 1);
+  EXPECT_EQ(received.back().window, window);
   EnableWindow(window, true);
+  DestroyWindow(other);
 }
 
 TEST_F(WindowLayer, AWholeItemIsRequestedOnWhiteEveryTime) {
