@@ -155,7 +155,7 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
 bool DestroyWindow(HWND window);
 // The default handling: WM_CLOSE destroys the window, everything else returns 0.
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Calls the window's procedure at once and gives its result; 0 for a null window.
+// Calls the window's procedure at once and gives its result; 0 for a null or dead handle.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Waits for the next message, serving the window system meanwhile; false for WM_QUIT, whose
@@ -178,9 +178,9 @@ bool ShowWindow(HWND window, int showCommand);
 // Performs every pending repaint of the window and its children now, on screen.
 void UpdateWindow(HWND window);
 // Moves and sizes the window (a child within its parent's client area); with repaint, the
-// window is drawn anew. A null window is ignored.
+// window is drawn anew. A null or dead handle is ignored, as by the calls below.
 void MoveWindow(HWND window, int x, int y, int width, int height, bool repaint);
-// Gives true when the window was disabled before; a null window is ignored.
+// Gives true when the window was disabled before.
 bool EnableWindow(HWND window, bool enable);
 void SetWindowText(HWND window, const char *text);
 // Gives the window that had the focus.

@@ -121,6 +121,7 @@ void startWindowSystem(int &argc, char **argv) {
   // the screen's resolution.
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
   unsetenv("QT_SCALE_FACTOR");
+  unsetenv("QT_SCREEN_SCALE_FACTORS");
   application = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName(QStringLiteral("AURELOPHON"));
   QApplication::setDesktopFileName(QStringLiteral("aurelophon"));
