@@ -1,7 +1,8 @@
 // The real-time audio path without a sound card: a thread plays the device's part, calling
 // the engine's callback every period (1024 frames) on the steady clock, as a device's own clock
 // would; the program's playback runs on the real clock and posts into the engine.
-//   noteOnToSound: from a note-on's stamp to the frame where it is first heard.
+//   noteOnToSound: from a note-on's stamp to the frame where it is first heard: the fixed
+//     latency (one period and a margin), plus the synthesiser's block and attack.
 //   onsetSpacing: 16 beats at tempo 184 (326 ms), each beat's start found in the captured
 //     device output by lining it up against the offline render of the same events.
 //   renderPeriod: processor time of one callback with a three-voice chord sounding.
@@ -31,7 +32,10 @@ constexpr std::int64_t periodUs = std::int64_t{period} * 1'000'000 / AudioEngine
 // each block started.
 class DeviceThread {
 public:
-  explicit DeviceThread(AudioEngine &e) : engine(e), thread([this] { run(); }) {}
+  explicit DeviceThread(AudioEngine &e, int framesPerPeriod = period)
+      : engine(e), frames(framesPerPeriod),
+        framesUs(std::int64_t{framesPerPeriod} * 1'000'000 / AudioEngine::sampleRate),
+        thread([this] { run(); }) {}
   ~DeviceThread() {
     running = false;
     thread.join();
@@ -41,10 +45,10 @@ public:
   std::int64_t firstSoundAfter(std::int64_t fromUs, float threshold) {
     std::lock_guard lock(mutex);
     for (std::size_t b = 0; b < blockStartUs.size(); ++b) {
-      if (blockStartUs[b] + periodUs <= fromUs)
+      if (blockStartUs[b] + framesUs <= fromUs)
         continue;
-      for (int i = 0; i < period; ++i)
-        if (std::fabs(output[(b * period + i) * 2]) > threshold)
+      for (int i = 0; i < frames; ++i)
+        if (std::fabs(output[(b * frames + i) * 2]) > threshold)
           return blockStartUs[b] + std::int64_t{i} * 1'000'000 / AudioEngine::sampleRate;
     }
     return -1;
@@ -61,21 +65,23 @@ public:
 
 private:
   void run() {
-    std::vector<float> block(2 * period);
+    std::vector<float> block(2 * frames);
     std::int64_t deadline = steadyNowUs();
     while (running) {
       sleepUntilUs(deadline);
       const std::int64_t now = steadyNowUs();
-      engine.renderPeriod(block.data(), period, now);
+      engine.renderPeriod(block.data(), frames, now);
       {
         std::lock_guard lock(mutex);
         output.insert(output.end(), block.begin(), block.end());
         blockStartUs.push_back(now);
       }
-      deadline += periodUs;
+      deadline += framesUs;
     }
   }
   AudioEngine &engine;
+  int frames;
+  std::int64_t framesUs;
   std::atomic<bool> running{true};
   std::mutex mutex;
   std::vector<float> output;
@@ -90,13 +96,15 @@ void postMidi(AudioEngine &engine, std::int64_t stamp, std::initializer_list<int
 
 void noteOnToSound(benchmark::State &state) {
   const bool speaker = state.range(0) == 1;
+  const auto frames = static_cast<int>(state.range(1));
   AudioEngine engine;
-  engine.start({.openDevice = false, .loadSynth = !speaker, .openSequencer = false});
+  engine.start(
+      {.openDevice = false, .loadSynth = !speaker, .openSequencer = false, .periodFrames = frames});
   if (!speaker && !engine.waitForSynth()) {
     state.SkipWithError("no SoundFont");
     return;
   }
-  DeviceThread device(engine);
+  DeviceThread device(engine, frames);
   double sum = 0;
   double worst = 0;
   std::int64_t count = 0;
@@ -125,7 +133,11 @@ void noteOnToSound(benchmark::State &state) {
   state.counters["worst_ms"] = worst / 1000;
   state.counters["latency_ms"] = static_cast<double>(engine.latencyUs()) / 1000;
 }
-BENCHMARK(noteOnToSound)->Arg(1)->Arg(2)->Iterations(12)->Unit(benchmark::kMillisecond);
+// Modes 1 (speaker) and 2 (MIDI), at the device's period and at half of it.
+BENCHMARK(noteOnToSound)
+    ->ArgsProduct({{1, 2}, {period, period / 2}})
+    ->Iterations(12)
+    ->Unit(benchmark::kMillisecond);
 
 // Forwards to the engine and keeps a copy for the offline reference.
 struct TeeSink final : SoundEventSink {
@@ -152,7 +164,9 @@ void onsetSpacing(benchmark::State &state) {
   constexpr std::int64_t beatFrames = beatMs * AudioEngine::sampleRate / 1000;
   double worstErrorUs = 0;
   for (auto _ : state) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The last round's notes ring out before the capture starts afresh.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    device.clear();
     TeeSink sink(engine);
     RealClock clock;
     // B4, E5, G5, C5: four columns, four times over, back to back on one timeline.
@@ -162,7 +176,6 @@ void onsetSpacing(benchmark::State &state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     state.PauseTiming();
     const auto captured = device.leftOutput();
-    device.clear();
     std::vector<SoundEvent> events = sink.events;
     const std::int64_t origin = events.front().timeUs;
     std::vector<std::int64_t> onsetUs;
@@ -174,11 +187,19 @@ void onsetSpacing(benchmark::State &state) {
     }
     const auto reference = leftChannel(renderEvents(events, events.back().timeUs + 300'000));
     const std::int64_t coarse = firstSound(captured, 1e-4f) - firstSound(reference, 1e-4f);
+    // The first beat sets the lag of the capture behind the reference, whose beats are
+    // exactly where their stamps say; every later beat's lag adds to its stamp's spacing.
+    std::int64_t firstLag = 0;
     std::int64_t previous = 0;
     for (std::size_t b = 0; b < onsetUs.size(); ++b) {
       const std::int64_t frame = onsetUs[b] * AudioEngine::sampleRate / 1'000'000;
-      const std::int64_t lag = bestLag(captured, reference, frame - beatFrames / 8, beatFrames / 2,
-                                       coarse, AudioEngine::sampleRate / 200);
+      const std::int64_t lag =
+          b == 0 ? bestLag(captured, reference, frame, beatFrames / 2, coarse,
+                           AudioEngine::sampleRate / 50)
+                 : bestLag(captured, reference, frame - beatFrames / 8, beatFrames / 2, firstLag,
+                           AudioEngine::sampleRate / 200);
+      if (b == 0)
+        firstLag = lag;
       const std::int64_t heard = frame + lag;
       if (b > 0) {
         const double spacingUs =
