@@ -74,13 +74,15 @@ void drawFullNote(Canvas &c) {
   c.polygon(points, true);
 }
 
-// Frame 32 x 64: strokes near columns 4 and 23, two thick bars rising to the right.
+// Frame 32 x 64: two thin strokes and two thick bars rising to the right, overhanging
+// both strokes. The strokes sit where, shrunk to 5 to 10 columns, each mostly falls into
+// one column of its own, so that the sign stays open at the smallest staff sizes.
 void drawSharp(Canvas &c) {
   const Pen p{c, scale};
-  p.rect(5, 5, 8.5, 64);
-  p.rect(23, 0, 26.5, 59);
-  p.polygon({{0, 21 - 4.5}, {32, 14 - 4.5}, {32, 14 + 4.5}, {0, 21 + 4.5}});
-  p.polygon({{0, 45 - 4.5}, {32, 38 - 4.5}, {32, 38 + 4.5}, {0, 45 + 4.5}});
+  p.rect(6.5, 6, 9, 64);
+  p.rect(22.9, 0, 25.5, 58);
+  p.polygon({{0, 22.5 - 4.25}, {32, 15.5 - 4.25}, {32, 15.5 + 4.25}, {0, 22.5 + 4.25}});
+  p.polygon({{0, 48.5 - 4.25}, {32, 41.5 - 4.25}, {32, 41.5 + 4.25}, {0, 48.5 + 4.25}});
 }
 
 // Frame 32 x 64: a stroke at the left edge over the full height, the bowl on rows 27-63.
@@ -97,13 +99,14 @@ void drawFlat(Canvas &c) {
   p.rect(0, 0, 6, 64);
 }
 
-// Frame 32 x 64: left stroke from the top to row 47, right stroke from row 14 down.
+// Frame 32 x 64: left stroke from the top to row 47, right stroke from row 14 down, in the
+// columns of the sharp's strokes; the bars end where the strokes do.
 void drawNatural(Canvas &c) {
   const Pen p{c, scale};
-  p.rect(4.5, 0, 9.5, 47);
-  p.rect(22.5, 14, 27.5, 64);
-  p.polygon({{4.5, 25 - 4.5}, {27.5, 19 - 4.5}, {27.5, 19 + 4.5}, {4.5, 25 + 4.5}});
-  p.polygon({{4.5, 43 - 4.5}, {27.5, 37 - 4.5}, {27.5, 37 + 4.5}, {4.5, 43 + 4.5}});
+  p.rect(2, 0, 4.5, 47);
+  p.rect(22.9, 14, 25.5, 64);
+  p.polygon({{2, 22 - 4}, {25.5, 18 - 4}, {25.5, 18 + 4}, {2, 22 + 4}});
+  p.polygon({{2, 43 - 4}, {25.5, 39 - 4}, {25.5, 39 + 4}, {2, 43 + 4}});
 }
 
 // Frame 33 x 89, eight staff spaces high; counted in spaces upward from the G line, which

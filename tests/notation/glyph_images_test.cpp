@@ -62,8 +62,9 @@ TEST(GlyphImages, NoteHeadTouchesAllFourEdgesAndIsSolidInTheMiddle) {
 
 TEST(GlyphImages, AccidentalsStrokesWhereThePlacementExpectsThem) {
   const Frame sharp = frame("Sharp", 32, 64);
-  EXPECT_TRUE(sharp.solid(5, 20, 8, 56));  // left stroke near column 4
-  EXPECT_TRUE(sharp.solid(23, 8, 26, 44)); // right stroke near column 23
+  EXPECT_TRUE(sharp.solid(7, 20, 9, 56));  // left stroke, with the bars overhanging it
+  EXPECT_TRUE(sharp.solid(23, 8, 25, 44)); // right stroke near column 23
+  EXPECT_FALSE(sharp.inkIn(0, 0, 6, 12));  // the bars, not the strokes, reach the edges
   EXPECT_FALSE(sharp.inkIn(11, 0, 20, 8)); // open above and below the bars
   EXPECT_FALSE(sharp.inkIn(11, 56, 20, 64));
 
@@ -74,9 +75,9 @@ TEST(GlyphImages, AccidentalsStrokesWhereThePlacementExpectsThem) {
   EXPECT_FALSE(flat.solid(8, 38, 16, 46)); // and hollow
 
   const Frame natural = frame("Natural", 32, 64);
-  EXPECT_TRUE(natural.solid(5, 0, 9, 47)); // left stroke from the top to row 47
+  EXPECT_TRUE(natural.solid(2, 0, 4, 47)); // left stroke from the top to row 47
   EXPECT_FALSE(natural.inkIn(0, 49, 12, 64));
-  EXPECT_TRUE(natural.solid(23, 14, 27, 64)); // right stroke from row 14 to the bottom
+  EXPECT_TRUE(natural.solid(23, 14, 25, 64)); // right stroke from row 14 to the bottom
   EXPECT_FALSE(natural.inkIn(20, 0, 32, 12));
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 void expectPlacement(const Placement &p, int x, int y, int w, int h) {
@@ -140,6 +142,27 @@ TEST_F(GlyphCacheTest, SizesModesAndCountsAfterManyResizes) {
       EXPECT_EQ(liveDeviceContexts(), contexts + 8);
       EXPECT_EQ(liveBitmaps(), bitmaps + 14);
     }
+}
+
+// At the smallest staff sizes the sharp and the natural stay open: across the middle of the
+// sign, at the note's centre, a white gap lies between their two strokes.
+TEST_F(GlyphCacheTest, SharpAndNaturalStayOpenWhenShrunkToTheSmallestSizes) {
+  const std::int16_t sizes[][2] = {{480, 325}, {560, 360}, {640, 400}, {640, 480}, {700, 450}};
+  for (const auto &s : sizes) {
+    layOut(s[0], s[1], 17);
+    const StaffMetrics &m = staffMetrics;
+    for (const Glyph g : {sharpGlyph, naturalGlyph}) {
+      SCOPED_TRACE(testing::Message() << glyphSourceNames[g] << " at line spacing " << m.lineSpacing
+                                      << ", width " << m.accidentalWidth);
+      std::string row;
+      for (int x = 0; x < m.accidentalWidth; ++x)
+        row += GetPixel(glyphCache.contexts[g], x, m.lineSpacing) == 0 ? '#' : '.';
+      const std::size_t left = row.find('#'), gap = row.find('.', left);
+      EXPECT_TRUE(left != std::string::npos && gap != std::string::npos &&
+                  row.find('#', gap) != std::string::npos)
+          << row;
+    }
+  }
 }
 
 } // namespace
