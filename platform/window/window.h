@@ -194,6 +194,8 @@ LONG SetWindowLong(HWND window, int offset, LONG value);
 HMENU LoadMenu(HINSTANCE instance, const char *name);
 // A menu that belongs to no window.
 HMENU CreateMenu();
+// A window's menu goes with the window; others go with this.
+bool DestroyMenu(HMENU menu);
 HMENU GetMenu(HWND window);
 // Sets or clears the check mark of the item with that command id; gives the previous state
 // (MF_CHECKED or MF_UNCHECKED), -1 when no item has that id.

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <list>
 #include <memory>
 
 using namespace windowlayer;
@@ -31,8 +32,8 @@ const Cursor arrowCursor{IDC_ARROW};
 const Cursor waitCursor{IDC_WAIT};
 const Cursor *currentCursor = &arrowCursor;
 
-std::deque<Menu> &menus() {
-  static std::deque<Menu> all;
+std::list<Menu> &menus() {
+  static std::list<Menu> all;
   return all;
 }
 
@@ -151,6 +152,15 @@ HMENU LoadMenu(HINSTANCE, const char *name) {
 
 HMENU CreateMenu() {
   return &menus().emplace_back();
+}
+
+bool DestroyMenu(HMENU menu) {
+  for (auto it = menus().begin(); it != menus().end(); ++it)
+    if (&*it == menu) {
+      menus().erase(it);
+      return true;
+    }
+  return false;
 }
 
 HMENU GetMenu(HWND window) {

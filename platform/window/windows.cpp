@@ -275,13 +275,12 @@ bool DestroyWindow(HWND window) {
   // Dead handles first, so that what the widgets do while they go reaches no procedure.
   for (Window *w : doomed)
     forget(w);
-  if (window->kind == Window::topLevel && window->menu != nullptr)
-    for (MenuItem &item : window->menu->items)
-      item.action = nullptr;
   if (QWidget *widget = window->widget) {
     widget->hide();
     delete widget;
   }
+  if (window->kind == Window::topLevel && window->menu != nullptr)
+    DestroyMenu(window->menu);
   for (Window *w : doomed)
     delete w;
   return true;

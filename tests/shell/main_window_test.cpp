@@ -208,6 +208,7 @@ TEST_F(MainWindow, InitMenuForAnotherMenuSetsNoMarks) {
   HMENU systemMenu = CreateMenu();
   EXPECT_EQ(SendMessage(main, WM_INITMENU, reinterpret_cast<WPARAM>(systemMenu), 0), 0);
   EXPECT_EQ(GetMenuState(GetMenu(main), 160), static_cast<int>(MF_UNCHECKED));
+  DestroyMenu(systemMenu);
 }
 
 TEST_F(MainWindow, MidiCommandResetsTheInterfaceAndReportsAFailure) {
