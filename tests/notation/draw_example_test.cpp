@@ -171,6 +171,18 @@ TEST_F(DrawTest, FocusFrameIsDottedOnlyForExactlyFocusAndWhiteOtherwise) {
   EXPECT_GT(ringBlack, 250); // about half of the ring's 644 pixels
   EXPECT_GT(ringWhite, 250);
   EXPECT_TRUE(p.black(0, 0) && p.black(2, 0) && !p.black(3, 0));
+  // Dots on each of the four sides: the frame runs along the outermost ring.
+  int top = 0, right = 0, bottom = 0, left = 0;
+  for (int x = 1; x < 195; ++x) {
+    top += p.black(x, 0);
+    bottom += p.black(x, 127);
+  }
+  for (int y = 1; y < 127; ++y) {
+    left += p.black(0, y);
+    right += p.black(195, y);
+  }
+  EXPECT_TRUE(top > 60 && right > 40 && bottom > 60 && left > 40)
+      << top << " " << right << " " << bottom << " " << left;
   EXPECT_EQ(drawPending[0], 1); // only a whole drawing clears it
 
   request(p, ODA_FOCUS, ODS_FOCUS | ODS_SELECTED);
