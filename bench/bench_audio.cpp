@@ -6,7 +6,11 @@
 //   onsetSpacing: 16 beats at tempo 184 (326 ms), each beat's start found in the captured
 //     device output by lining it up against the offline render of the same events.
 //   renderPeriod: processor time of one callback with a three-voice chord sounding.
+//   loadSoundFont: load time and resident memory of each SoundFont found, as the engine
+//     loads it (samples read as presets are selected); memory is clean when each runs alone
+//     (--benchmark_filter=loadSoundFont/0).
 #include "platform/audio/audio_engine.h"
+#include "platform/audio/gm_synth.h"
 #include "platform/audio/offline_render.h"
 #include "platform/clock/real_clock.h"
 #include "platform/ports/recording_sink.h"
@@ -18,7 +22,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -237,5 +244,36 @@ void renderPeriod(benchmark::State &state) {
       100.0 * spentUs / (static_cast<double>(state.iterations()) * periodUs);
 }
 BENCHMARK(renderPeriod);
+
+long residentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0)
+      return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+void loadSoundFont(benchmark::State &state) {
+  const auto fonts = soundFontCandidates();
+  const auto index = static_cast<std::size_t>(state.range(0));
+  if (index >= fonts.size()) {
+    state.SkipWithError("no such SoundFont");
+    return;
+  }
+  state.SetLabel(fonts[index]);
+  long grownKb = 0;
+  for (auto _ : state) {
+    const long before = residentKb();
+    std::string error;
+    auto synth = GmSynth::load(fonts[index], AudioEngine::sampleRate, error);
+    if (!synth) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    grownKb = std::max(grownKb, residentKb() - before);
+  }
+  state.counters["resident_mb"] = static_cast<double>(grownKb) / 1024;
+}
+BENCHMARK(loadSoundFont)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+static_assert(AudioEngine::sampleRate == Mixer::sampleRate);
+
 namespace {
 
 enum SynthState : int { synthAbsent, synthLoading, synthReady };
