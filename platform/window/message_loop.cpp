@@ -100,8 +100,8 @@ protected:
       return false;
     auto *widget = static_cast<QWidget *>(object);
     Window *w = windowOf(widget);
-    // Menus, message boxes and dialogs keep their own keys.
-    if (w == nullptr || windowOf(widget->window()) == nullptr ||
+    // Open menus, message boxes and dialogs keep their own keys, as does the menu bar.
+    if (w == nullptr || dynamic_cast<FrameWidget *>(widget->window()) == nullptr ||
         qobject_cast<QMenuBar *>(widget) != nullptr)
       return false;
     auto *key = static_cast<QKeyEvent *>(event);

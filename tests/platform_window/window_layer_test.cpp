@@ -336,6 +336,17 @@ TEST_F(WindowLayer, MenuChoicesEnterTheMenuThenCommand) {
   EXPECT_EQ(received.back().wParam, 161U);
 }
 
+TEST_F(WindowLayer, KeysInAnOpenMenuBelongToTheMenu) {
+  QMenu *sound = menuBarOf(window)->actions()[2]->menu();
+  sound->popup(QPoint(0, 0));
+  received.clear();
+  QTest::keyClick(sound, Qt::Key_S); // the mnemonic of Speaker, not the key of Start
+  sound->hide();
+  pumpMessages(window, table);
+  ASSERT_EQ(countOf(WM_COMMAND), 1);
+  EXPECT_EQ(received.back().wParam, 160U);
+}
+
 TEST_F(WindowLayer, MessageBoxAnswers) {
   struct Case {
     UINT type;
