@@ -111,10 +111,12 @@ FrameWidget::FrameWidget(Window *w) {
 }
 
 // Every way of closing a window (the title bar, the window manager's menu, Alt+F4) comes
-// here; the window's procedure decides, from the message loop.
+// here; the window's procedure decides, from the message loop. A disabled window takes no
+// input, closing included.
 void FrameWidget::closeEvent(QCloseEvent *event) {
   event->ignore();
-  postMessage(record, WM_CLOSE, 0, 0);
+  if (isEnabled())
+    postMessage(record, WM_CLOSE, 0, 0);
 }
 
 ClientWidget::ClientWidget(Window *w, QWidget *parent) : QWidget(parent) {

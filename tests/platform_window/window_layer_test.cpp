@@ -265,7 +265,7 @@ TEST_F(WindowLayer, AClickIsACommandFromTheMessageLoop) {
   }));
 }
 
-TEST_F(WindowLayer, ClosingAsksTheProcedureWhichMayRefuse) {
+TEST_F(WindowLayer, ClosingAsksTheProcedureWhichMayRefuseUnlessDisabled) {
   destroyOnClose = false;
   widgetOf(window)->close();
   EXPECT_EQ(countOf(WM_CLOSE), 0);
@@ -273,6 +273,12 @@ TEST_F(WindowLayer, ClosingAsksTheProcedureWhichMayRefuse) {
   EXPECT_EQ(countOf(WM_CLOSE), 1);
   EXPECT_NE(widgetOf(window), nullptr);
   EXPECT_TRUE(widgetOf(window)->isVisible());
+
+  EnableWindow(window, false);
+  widgetOf(window)->close();
+  pumpMessages(window, table);
+  EXPECT_EQ(countOf(WM_CLOSE), 1);
+  EnableWindow(window, true);
 
   destroyOnClose = true;
   widgetOf(window)->close();
