@@ -4,6 +4,7 @@
 #include "platform/audio/gm_synth.h"
 #include "platform/audio/timeline_map.h"
 #include "platform/midi/sequencer_out.h"
+#include "tests/platform_audio/scoped_env.h"
 #include "tests/platform_audio/signal_analysis.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,6 @@ namespace {
 
 constexpr int period = 512;
 constexpr std::int64_t periodUs = std::int64_t{period} * 1'000'000 / AudioEngine::sampleRate;
-
-// Sets an environment variable for the life of the object.
-struct ScopedEnv {
-  std::string name;
-  ScopedEnv(const char *n, const std::string &value) : name(n) { setenv(n, value.c_str(), 1); }
-  ~ScopedEnv() { unsetenv(name.c_str()); }
-};
 
 bool machineHasSequencer() {
   return std::filesystem::exists("/dev/snd/seq");

@@ -7,6 +7,7 @@
 #include "platform/audio/offline_render.h"
 #include "platform/clock/real_clock.h"
 #include "tests/platform_audio/playback_events.h"
+#include "tests/platform_audio/scoped_env.h"
 #include "tests/platform_audio/signal_analysis.h"
 
 #include <gtest/gtest.h>
@@ -81,12 +82,6 @@ struct Child {
   ~Child() { stop(); }
 };
 
-struct ScopedEnv {
-  std::string name;
-  ScopedEnv(const char *n, const std::string &value) : name(n) { setenv(n, value.c_str(), 1); }
-  ~ScopedEnv() { unsetenv(name.c_str()); }
-};
-
 // Forwards to the engine and keeps a copy, for the offline reference render.
 struct TeeSink final : SoundEventSink {
   SoundEventSink &engine;
@@ -122,6 +117,10 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
   ScopedEnv runtimePath("PULSE_RUNTIME_PATH", (dir / "pulse").string());
   ScopedEnv server("PULSE_SERVER", "unix:" + socket);
   ScopedEnv driver("SDL_AUDIODRIVER", "pulseaudio");
+  // Kept away from a desktop's session bus and display, where the desktop's own sound
+  // server holds the names that a second server would ask for.
+  ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+  ScopedEnv display("DISPLAY", nullptr);
 
   Child pulse;
   ASSERT_TRUE(
