@@ -136,8 +136,9 @@ void drawTreble(Canvas &c) {
 void drawAlto(Canvas &c) {
   const double space = 64.0 / 4 * scale;
   const Pen p{c, space};
-  p.rect(0, 0, 0.5, 4);
-  p.rect(0.66, 0, 0.82, 4);
+  // The gap between the bars is wide enough to keep a white column at the smallest sizes.
+  p.rect(0, 0, 0.47, 4);
+  p.rect(0.72, 0, 0.83, 4);
   for (int half = 0; half < 2; ++half) {
     // The lower half mirrors the upper one about the middle line.
     const auto y = [half](double v) { return half == 0 ? v : 4 - v; };

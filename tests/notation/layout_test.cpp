@@ -145,8 +145,9 @@ TEST_F(GlyphCacheTest, SizesModesAndCountsAfterManyResizes) {
 }
 
 // At the smallest staff sizes the sharp and the natural stay open: across the middle of the
-// sign, at the note's centre, a white gap lies between their two strokes.
-TEST_F(GlyphCacheTest, SharpAndNaturalStayOpenWhenShrunkToTheSmallestSizes) {
+// sign, at the note's centre, a white gap lies between their two strokes. The alto clef
+// keeps a white column between its thick and its thin bar.
+TEST_F(GlyphCacheTest, AccidentalsAndAltoClefStayOpenWhenShrunkToTheSmallestSizes) {
   const std::int16_t sizes[][2] = {{480, 325}, {560, 360}, {640, 400}, {640, 480}, {700, 450}};
   for (const auto &s : sizes) {
     layOut(s[0], s[1], 17);
@@ -162,6 +163,16 @@ TEST_F(GlyphCacheTest, SharpAndNaturalStayOpenWhenShrunkToTheSmallestSizes) {
                   row.find('#', gap) != std::string::npos)
           << row;
     }
+    std::string columns; // 'w' for a column white from top to bottom
+    for (int x = 0; x < m.clefWidth / 2; ++x) {
+      bool white = true;
+      for (int y = 0; y < 4 * m.lineSpacing; ++y)
+        white = white && GetPixel(glyphCache.contexts[altoGlyph], x, y) != 0;
+      columns += white ? 'w' : 'b';
+    }
+    const std::size_t gap = columns.find('w');
+    EXPECT_TRUE(gap != std::string::npos && gap > 0 && columns.find('b', gap) != std::string::npos)
+        << "alto at line spacing " << m.lineSpacing << ": " << columns;
   }
 }
 
