@@ -75,14 +75,15 @@ void drawFullNote(Canvas &c) {
 }
 
 // Frame 32 x 64: two thin strokes and two thick bars rising to the right, overhanging
-// both strokes. The strokes sit where, shrunk to 5 to 10 columns, each mostly falls into
-// one column of its own, so that the sign stays open at the smallest staff sizes.
+// both strokes, centred on row 30.5 like the natural. The strokes sit where, shrunk to 5
+// to 10 columns, each mostly falls into one column of its own, so that the sign stays open
+// at the smallest staff sizes.
 void drawSharp(Canvas &c) {
   const Pen p{c, scale};
-  p.rect(6.5, 6, 9, 64);
+  p.rect(6.5, 3, 9, 61);
   p.rect(22.9, 0, 25.5, 58);
-  p.polygon({{0, 22.5 - 4.25}, {32, 15.5 - 4.25}, {32, 15.5 + 4.25}, {0, 22.5 + 4.25}});
-  p.polygon({{0, 48.5 - 4.25}, {32, 41.5 - 4.25}, {32, 41.5 + 4.25}, {0, 48.5 + 4.25}});
+  p.polygon({{0, 21 - 4.25}, {32, 14 - 4.25}, {32, 14 + 4.25}, {0, 21 + 4.25}});
+  p.polygon({{0, 47 - 4.25}, {32, 40 - 4.25}, {32, 40 + 4.25}, {0, 47 + 4.25}});
 }
 
 // Frame 32 x 64: a stroke at the left edge over the full height, the bowl on rows 27-63.
