@@ -251,6 +251,17 @@ TEST_F(WindowLayer, FocusChangesAskForTheFocusFrameOnly) {
   EXPECT_EQ(requests[0].item.itemState, 0);
 }
 
+TEST_F(WindowLayer, TheFocusBringsItsWindowToTheFront) {
+  HWND other = CreateWindow("TestWClass", "Other", WS_POPUP | WS_CAPTION | WS_SYSMENU, 50, 50, 200,
+                            100, nullptr, nullptr, programInstance(), nullptr);
+  ShowWindow(other, SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(widgetOf(other)));
+  SetFocus(button);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(widgetOf(window)));
+  EXPECT_EQ(QApplication::focusWidget(), widgetOf(button));
+  DestroyWindow(other);
+}
+
 TEST_F(WindowLayer, AClickIsACommandFromTheMessageLoop) {
   received.clear();
   QTest::mouseClick(widgetOf(button), Qt::LeftButton);
