@@ -1,6 +1,6 @@
 // The MPU-401 driver against scripted status ports: every reset code, the channel-mode
 // messages, the bounded polls, and the message boxes.
-#include "sound/midi_strings.h"
+#include "resources/strings.h"
 #include "sound/mpu401_port.h"
 #include "sound_fixture.h"
 
@@ -231,7 +231,7 @@ TEST_F(MidiMessages, OneBoxPerFailedResetWithTheTextOfItsCode) {
                          "Unable to send UART command", "Error with Poly-on command",
                          "Error with Omni-on command"};
   for (int code = 1; code <= 5; ++code)
-    EXPECT_STREQ(midiString(334 + code), texts[code - 1]);
+    EXPECT_STREQ(findString(334 + code), texts[code - 1]);
 
   device.reads = [this](std::uint16_t) { return device.readCount(0x331) < 2 ? ready : busy; };
   device.log.clear();
@@ -244,8 +244,6 @@ TEST_F(MidiMessages, InterruptionBox) {
   showMidiInterrupted(owner);
   EXPECT_EQ(shown, (std::vector<ShownBox>{{owner, "Unexpected MIDI interruption", "NO MIDI ACTIVE",
                                            MB_OK | MB_ICONINFORMATION}}));
-  EXPECT_EQ(midiString(331), nullptr);
-  EXPECT_EQ(midiString(340), nullptr);
 }
 
 } // namespace
