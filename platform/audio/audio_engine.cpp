@@ -94,6 +94,9 @@ void AudioEngine::start(const AudioOptions &options) {
   if (options.openSequencer)
     p.sequencer.open();
 
+  // SDL's audio brings up its event loop, whose handlers would turn SIGINT and SIGTERM into
+  // quit events that nobody reads: the program could then not be stopped that way.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (options.openDevice && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     p.audioInitialised = true;
     SDL_AudioSpec wanted{};

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +141,12 @@ TEST(EngineDevice, DummyDevicePlaysTheSynthesiser) {
   // The SoundFont loads behind start().
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   ASSERT_TRUE(engine.deviceOpen());
+  // SIGINT and SIGTERM still end the program: SDL has not taken them over.
+  for (int signal : {SIGINT, SIGTERM}) {
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+  }
   const bool haveFont = !soundFontCandidates().empty();
   EXPECT_EQ(engine.midiAvailable(), haveFont || machineHasSequencer());
   EXPECT_EQ(engine.waitForSynth(), haveFont);
