@@ -194,18 +194,24 @@ void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
   const std::int64_t start = p.mixer.position();
   p.map->callback(start, nowUs, nowUs - p.lastEventUs < playingUs);
 
-  struct CountingQueue {
+  // An event too late for its frame moves the map instead of being squeezed against the
+  // next one: the rhythm survives a stall, only later.
+  if (const SoundEvent *front = p.queue.front()) {
+    const std::int64_t lateFrames = start - p.frameOf(*front);
+    if (lateFrames > 0) {
+      p.map->delay(lateFrames);
+      p.late.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
+  struct PlayingQueue {
     Parts &p;
-    std::int64_t blockStart;
+    std::int64_t nowUs;
     const SoundEvent *front() const { return p.queue.front(); }
     void pop() {
-      if (p.frameOf(*p.queue.front()) < blockStart)
-        p.late.fetch_add(1, std::memory_order_relaxed);
       p.queue.pop();
       p.lastEventUs = nowUs;
     }
-    std::int64_t nowUs;
-  } queue{p, start, nowUs};
+  } queue{p, nowUs};
   renderBlock(p.mixer, stereo, frames, queue,
               [&p](const SoundEvent &event) { return p.frameOf(event); });
   p.rendered.store(p.mixer.position(), std::memory_order_relaxed);

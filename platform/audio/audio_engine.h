@@ -43,8 +43,9 @@ public:
   bool waitForSynth() const;
   // Stamp to rendered frame, in microseconds: the device period plus a margin.
   std::int64_t latencyUs() const;
-  // Frames rendered so far, events that arrived too late for their frame, and how often
-  // the map from the timeline to frames has moved (each move shifts later events).
+  // Frames rendered so far, events that arrived too late for their frame (the map then
+  // moves so that they sound at once), and how often the map from the timeline to frames
+  // has moved (each move shifts the events after it alike).
   std::int64_t renderedFrames() const;
   std::int64_t lateEvents() const;
   std::int64_t mapMoves() const;

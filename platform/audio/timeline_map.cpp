@@ -45,6 +45,11 @@ void TimelineMap::callback(std::int64_t start, std::int64_t nowUs, bool playing)
   }
 }
 
+void TimelineMap::delay(std::int64_t frames) {
+  anchorFrame += frames;
+  ++moveCount;
+}
+
 std::int64_t TimelineMap::frameOf(std::int64_t stampUs) const {
   const auto sinceAnchorUs = static_cast<double>(stampUs + latency - anchorUs);
   return anchorFrame + std::llround(sinceAnchorUs * rate / 1e6);

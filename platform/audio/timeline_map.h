@@ -15,6 +15,9 @@ public:
   // only when events would otherwise come too late for their frames, or the device has
   // stalled. While idle it follows the earliest of the recent callbacks.
   void callback(std::int64_t start, std::int64_t nowUs, bool playing);
+  // Moves every event later by frames: an event that came too late for its frame (after
+  // a stall, say) then sounds at once, and the ones after it keep their spacing to it.
+  void delay(std::int64_t frames);
   // The frame at which an event stamped stampUs sounds: stamp plus the latency.
   std::int64_t frameOf(std::int64_t stampUs) const;
   // How often the map has moved since the first callback.

@@ -86,7 +86,7 @@ TEST(EngineTimeline, EventsSoundAtTheirStampPlusTheLatency) {
        {{1, -50000}},
        period,
        1,
-       0},
+       1},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,6 +106,28 @@ TEST(EngineTimeline, EventsSoundAtTheirStampPlusTheLatency) {
     EXPECT_EQ(engine.mapMoves(), c.moves);
     EXPECT_EQ(engine.renderedFrames(), static_cast<std::int64_t>(period * c.callbacks.size()));
   }
+}
+
+TEST(EngineTimeline, EventsQueuedDuringAStallKeepTheirSpacing) {
+  AudioEngine engine;
+  engine.start(
+      {.openDevice = false, .loadSynth = false, .openSequencer = false, .periodFrames = period});
+  constexpr int blocks = 8;
+  std::vector<float> out(2 * period * blocks);
+  engine.renderPeriod(out.data(), period, 0);
+  // A tone, a pause, a tone, all posted while the device is stalled for a second.
+  engine.post({10'000, SoundEvent::speakerOn, 0, 2712});
+  engine.post({15'000, SoundEvent::speakerOff, 0, 0});
+  engine.post({30'000, SoundEvent::speakerOn, 0, 2712});
+  for (int k = 1; k < blocks; ++k)
+    engine.renderPeriod(out.data() + 2 * period * k, period, 1'000'000 + k * periodUs);
+  const auto left = leftChannel(out);
+  EXPECT_EQ(firstSound(left), period) << "the first tone sounds at once";
+  const std::int64_t secondTone = period + 20'000 * AudioEngine::sampleRate / 1'000'000;
+  EXPECT_EQ(firstSound(std::span(left).subspan(period + 640, secondTone - period - 640)), -1)
+      << "the pause is kept";
+  EXPECT_NE(left[secondTone], 0.0f) << "the second tone comes 20 ms after the first";
+  EXPECT_EQ(engine.lateEvents(), 1);
 }
 
 TEST(EngineTimeline, WhileIdleTheMapFollowsASlowDevice) {
