@@ -12,6 +12,7 @@
 #include "sound/message_box.h"
 #include "sound/sound_settings.h"
 #include "tests/platform_window/window_test_support.h"
+#include "tests/shell/program_fixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -26,56 +27,9 @@
 
 namespace {
 
-VirtualClock virtualClock;
-
-class MainWindow : public testing::Test {
+class MainWindow : public ProgramFixture {
 protected:
-  static void SetUpTestSuite() {
-    programClock = &virtualClock;
-    showMessageBox = MessageBox;
-    // The classes live as long as the process, as a first copy's do.
-    static const bool defined = defineWindowClasses(programInstance());
-    ASSERT_TRUE(defined);
-  }
-
-  // Starts the program as the entry does, with an MPU-401 that answers when midi is true.
-  void start(bool midi) {
-    soundSettings = SoundSettings{};
-    displayMetrics = DisplayMetrics{};
-    const std::int16_t initialFlags[5] = {1, 0, 0, 0, 1};
-    std::copy(initialFlags, initialFlags + 5, buttonEnabled);
-    // As in a fresh process: no controls before createControls.
-    for (HWND *control :
-         {&startButton, &againButton, &scoreButton, &playButton, &exitButton, &statusLine})
-      *control = nullptr;
-    std::fill(std::begin(exampleButtons), std::end(exampleButtons), nullptr);
-    sink.hasMidi = midi;
-    mpu = std::make_unique<Mpu401Device>(virtualClock, sink);
-    portBus.attach(Mpu401Device::dataPort, Mpu401Device::statusPort, *mpu);
-    main = initInstance(programInstance(), SW_SHOWNORMAL);
-    ASSERT_NE(main, nullptr);
-    widgetOf(main)->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(widgetOf(main)));
-    pump();
-  }
-
   void SetUp() override { start(false); }
-
-  void TearDown() override {
-    if (widgetOf(main) != nullptr) {
-      DestroyWindow(main);
-      pump();
-    }
-    portBus.detachAll();
-  }
-
-  // The program's loop body until nothing is left; false once the loop has ended.
-  bool pump(int *exitCode = nullptr) { return pumpMessages(main, accelerators, exitCode); }
-
-  void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(clientOf(main), key, modifiers);
-    pump();
-  }
 
   void resizeClient(int width, int height) {
     widgetOf(main)->resize(width, height + widgetOf(main)->height() - clientOf(main)->height());
@@ -84,10 +38,6 @@ protected:
 
   static QRect placed(HWND control) { return widgetOf(control)->geometry(); }
   static QRect rect(const Placement &p) { return QRect(p.x, p.y, p.width, p.height); }
-
-  RecordingSink sink;
-  std::unique_ptr<Mpu401Device> mpu;
-  HWND main = nullptr;
 };
 
 TEST_F(MainWindow, StartUpPlacesTheWindowAndMeasuresScreenAndFont) {

@@ -1,18 +1,7 @@
 // The course of a test with real widgets: Start, the automatic play, the answers and the
 // counters, Again, Play, the reset after Options, silence and a failing MIDI interface.
-#include "generation/test_data.h"
 #include "notation/draw_example.h"
-#include "platform/clock/virtual_clock.h"
-#include "platform/ports/mpu401_device.h"
-#include "platform/ports/port_bus.h"
-#include "platform/ports/recording_sink.h"
-#include "platform/window/qt_access.h"
-#include "shell/main_window.h"
-#include "shell/start_up.h"
-#include "shell/test_flow.h"
-#include "sound/message_box.h"
-#include "sound/sound_settings.h"
-#include "tests/platform_window/window_test_support.h"
+#include "tests/shell/program_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,12 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 namespace {
 
-VirtualClock virtualClock;
 int messageBoxes = 0;
 
 int countMessageBox(HWND, const char *, const char *, UINT) {
@@ -33,53 +20,18 @@ int countMessageBox(HWND, const char *, const char *, UINT) {
   return IDOK;
 }
 
-class TestFlow : public testing::Test {
+class TestFlow : public ProgramFixture {
 protected:
-  static void SetUpTestSuite() {
-    programClock = &virtualClock;
-    static const bool defined = defineWindowClasses(programInstance());
-    ASSERT_TRUE(defined);
-  }
-
   void SetUp() override {
+    start(true);
     showMessageBox = countMessageBox;
     messageBoxes = 0;
-    testOptions = TestOptions{};
-    testSet = TestSet{};
-    testState = TestState{};
-    scoreCounters = ScoreCounters{};
-    const std::int16_t initialFlags[5] = {1, 0, 0, 0, 1};
-    std::copy(initialFlags, initialFlags + 5, buttonEnabled);
-    mpu = std::make_unique<Mpu401Device>(virtualClock, sink);
-    portBus.attach(Mpu401Device::dataPort, Mpu401Device::statusPort, *mpu);
-    main = initInstance(programInstance(), SW_SHOWNORMAL);
-    ASSERT_NE(main, nullptr);
-    widgetOf(main)->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(widgetOf(main)));
-    pump();
     soundSettings.outputMode = outputMidi;
     sink.events.clear();
   }
 
-  void TearDown() override {
-    if (widgetOf(main) != nullptr) {
-      DestroyWindow(main);
-      pump();
-    }
-    portBus.detachAll();
-  }
-
-  void pump() { pumpMessages(main, accelerators); }
-  void type(Qt::Key key) {
-    QTest::keyClick(clientOf(main), key);
-    pump();
-  }
   void click(HWND button) {
     QTest::mouseClick(widgetOf(button), Qt::LeftButton);
-    pump();
-  }
-  void command(int id) {
-    SendMessage(main, WM_COMMAND, static_cast<WPARAM>(id), 0);
     pump();
   }
 
@@ -93,10 +45,6 @@ protected:
     }));
   }
   static int wrongExample() { return (testSet.playedExample + 1) % 6; }
-
-  RecordingSink sink;
-  std::unique_ptr<Mpu401Device> mpu;
-  HWND main = nullptr;
 };
 
 TEST_F(TestFlow, StartDrawsAndPlaysTheNewTestOnce) {

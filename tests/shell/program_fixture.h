@@ -1,0 +1,83 @@
+// The program started as its entry starts it, on a virtual clock, with an emulated MPU-401
+// whose MIDI out records every byte; torn down after each test.
+#pragma once
+
+#include "generation/test_data.h"
+#include "platform/clock/virtual_clock.h"
+#include "platform/ports/mpu401_device.h"
+#include "platform/ports/port_bus.h"
+#include "platform/ports/recording_sink.h"
+#include "platform/window/qt_access.h"
+#include "shell/display_metrics.h"
+#include "shell/main_window.h"
+#include "shell/start_up.h"
+#include "shell/test_flow.h"
+#include "sound/message_box.h"
+#include "sound/sound_settings.h"
+#include "tests/platform_window/window_test_support.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+inline VirtualClock virtualClock;
+
+class ProgramFixture : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    programClock = &virtualClock;
+    showMessageBox = MessageBox;
+    // The classes live as long as the process, as a first copy's do.
+    static const bool defined = defineWindowClasses(programInstance());
+    ASSERT_TRUE(defined);
+  }
+
+  // Starts the program as the entry does, with an MPU-401 that answers when midi is true.
+  void start(bool midi) {
+    soundSettings = SoundSettings{};
+    displayMetrics = DisplayMetrics{};
+    testOptions = TestOptions{};
+    testSet = TestSet{};
+    testState = TestState{};
+    scoreCounters = ScoreCounters{};
+    const std::int16_t initialFlags[5] = {1, 0, 0, 0, 1};
+    std::copy(initialFlags, initialFlags + 5, buttonEnabled);
+    // As in a fresh process: no controls before createControls.
+    for (HWND *control :
+         {&startButton, &againButton, &scoreButton, &playButton, &exitButton, &statusLine})
+      *control = nullptr;
+    std::fill(std::begin(exampleButtons), std::end(exampleButtons), nullptr);
+    sink.hasMidi = midi;
+    mpu = std::make_unique<Mpu401Device>(virtualClock, sink);
+    portBus.attach(Mpu401Device::dataPort, Mpu401Device::statusPort, *mpu);
+    main = initInstance(programInstance(), SW_SHOWNORMAL);
+    ASSERT_NE(main, nullptr);
+    widgetOf(main)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widgetOf(main)));
+    pump();
+  }
+
+  void TearDown() override {
+    if (widgetOf(main) != nullptr) {
+      DestroyWindow(main);
+      pump();
+    }
+    portBus.detachAll();
+  }
+
+  // The program's loop body until nothing is left; false once the loop has ended.
+  bool pump(int *exitCode = nullptr) { return pumpMessages(main, accelerators, exitCode); }
+
+  void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(clientOf(main), key, modifiers);
+    pump();
+  }
+
+  RecordingSink sink;
+  std::unique_ptr<Mpu401Device> mpu;
+  HWND main = nullptr;
+};
