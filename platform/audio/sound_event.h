@@ -22,7 +22,7 @@ struct SoundEvent {
 class SoundEventSink {
 public:
   virtual ~SoundEventSink() = default;
-  virtual void post(const SoundEvent& event) = 0;
+  virtual void post(const SoundEvent &event) = 0;
   // Whether any MIDI out (synthesiser or sequencer port) exists; without one the
   // emulated MPU-401 behaves as an empty slot.
   virtual bool midiAvailable() const = 0;
