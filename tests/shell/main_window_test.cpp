@@ -4,7 +4,6 @@
 #include "platform/clock/virtual_clock.h"
 #include "platform/ports/mpu401_device.h"
 #include "platform/ports/port_bus.h"
-#include "platform/ports/recording_sink.h"
 #include "platform/window/qt_access.h"
 #include "shell/display_metrics.h"
 #include "shell/main_window.h"

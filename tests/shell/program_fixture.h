@@ -3,10 +3,10 @@
 #pragma once
 
 #include "generation/test_data.h"
+#include "platform/audio/sound_event.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/ports/mpu401_device.h"
 #include "platform/ports/port_bus.h"
-#include "platform/ports/recording_sink.h"
 #include "platform/window/qt_access.h"
 #include "shell/display_metrics.h"
 #include "shell/main_window.h"
@@ -16,6 +16,7 @@
 #include "sound/sound_settings.h"
 #include "tests/platform_window/window_test_support.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -23,8 +24,28 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 inline VirtualClock virtualClock;
+
+inline bool waitCursorShown() {
+  return QApplication::overrideCursor() != nullptr &&
+         QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+}
+
+// Keeps every sound event, and whether the wait cursor was on screen when it was made.
+class WatchingSink final : public SoundEventSink {
+public:
+  std::vector<SoundEvent> events;
+  std::vector<bool> underWaitCursor;
+  bool hasMidi = true;
+
+  void post(const SoundEvent &event) override {
+    events.push_back(event);
+    underWaitCursor.push_back(waitCursorShown());
+  }
+  bool midiAvailable() const override { return hasMidi; }
+};
 
 class ProgramFixture : public testing::Test {
 protected:
@@ -77,7 +98,7 @@ protected:
     pump();
   }
 
-  RecordingSink sink;
+  WatchingSink sink;
   std::unique_ptr<Mpu401Device> mpu;
   HWND main = nullptr;
 };

@@ -14,9 +14,11 @@
 namespace {
 
 int messageBoxes = 0;
+bool boxUnderWaitCursor = false;
 
 int countMessageBox(HWND, const char *, const char *, UINT) {
   ++messageBoxes;
+  boxUnderWaitCursor = waitCursorShown();
   return IDOK;
 }
 
@@ -28,6 +30,7 @@ protected:
     messageBoxes = 0;
     soundSettings.outputMode = outputMidi;
     sink.events.clear();
+    sink.underWaitCursor.clear();
   }
 
   void click(HWND button) {
@@ -159,6 +162,23 @@ TEST_F(TestFlow, BeforeTheFirstTestTheKeysReachAgainAndPlay) {
   type(Qt::Key_6);
   EXPECT_EQ(testSet.playedExample, 5);
   EXPECT_EQ(noteOns(), 4);
+}
+
+TEST_F(TestFlow, EveryPlaybackRunsUnderTheWaitCursorAndTheArrowComesBack) {
+  click(startButton); // the automatic play
+  click(againButton);
+  click(playButton);
+  type(Qt::Key_2);
+  ASSERT_EQ(noteOns(), 6);
+  for (bool underWait : sink.underWaitCursor)
+    EXPECT_TRUE(underWait);
+  EXPECT_FALSE(waitCursorShown());
+  // A failed playback: its message under the wait cursor, the arrow after it.
+  sink.hasMidi = false;
+  click(againButton);
+  ASSERT_EQ(messageBoxes, 1);
+  EXPECT_TRUE(boxUnderWaitCursor);
+  EXPECT_FALSE(waitCursorShown());
 }
 
 TEST_F(TestFlow, SilentModeMakesNoSoundAndJudgesAsUsual) {
