@@ -91,6 +91,27 @@ TEST_F(TestFlow, TheAutomaticPlayWaitsForAllSixDrawings) {
   EXPECT_EQ(noteOns(), 2);
 }
 
+TEST_F(TestFlow, AMinimisedWindowHoldsTheAutomaticPlayBackUntilItIsDrawn) {
+  widgetOf(main)->showMinimized();
+  pump();
+  type(Qt::Key_S);
+  pump();
+  EXPECT_EQ(noteOns(), 0);
+  EXPECT_EQ(testState.autoPlayPending, 1);
+  widgetOf(main)->showNormal();
+  pump();
+  EXPECT_EQ(noteOns(), 2);
+}
+
+TEST_F(TestFlow, AStartBeforeTheAutomaticPlayRenewsTheWait) {
+  startTest(main, 250);
+  startTest(main, 250);
+  pump();
+  EXPECT_EQ(noteOns(), 2); // the second test, once
+  EXPECT_EQ(scoreCounters.testCount, 2);
+  EXPECT_EQ(scoreCounters.incompleteCount, 2);
+}
+
 TEST_F(TestFlow, TheStateTableDecidesWhatAChoiceDoes) {
   // No test yet: a hint, nothing counted.
   type(Qt::Key_4);
