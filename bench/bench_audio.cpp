@@ -146,18 +146,6 @@ BENCHMARK(noteOnToSound)
     ->Iterations(12)
     ->Unit(benchmark::kMillisecond);
 
-// Forwards to the engine and keeps a copy for the offline reference.
-struct TeeSink final : SoundEventSink {
-  AudioEngine &engine;
-  std::vector<SoundEvent> events;
-  explicit TeeSink(AudioEngine &e) : engine(e) {}
-  void post(const SoundEvent &event) override {
-    events.push_back(event);
-    engine.post(event);
-  }
-  bool midiAvailable() const override { return true; }
-};
-
 void onsetSpacing(benchmark::State &state) {
   const auto mode = static_cast<OutputMode>(state.range(0));
   AudioEngine engine;

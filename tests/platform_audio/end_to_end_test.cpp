@@ -6,6 +6,7 @@
 #include "platform/audio/gm_synth.h"
 #include "platform/audio/offline_render.h"
 #include "platform/clock/real_clock.h"
+#include "platform/ports/recording_sink.h"
 #include "tests/platform_audio/playback_events.h"
 #include "tests/platform_audio/scoped_env.h"
 #include "tests/platform_audio/signal_analysis.h"
@@ -80,18 +81,6 @@ struct Child {
     pid = -1;
   }
   ~Child() { stop(); }
-};
-
-// Forwards to the engine and keeps a copy, for the offline reference render.
-struct TeeSink final : SoundEventSink {
-  SoundEventSink &engine;
-  std::vector<SoundEvent> events;
-  explicit TeeSink(SoundEventSink &e) : engine(e) {}
-  void post(const SoundEvent &event) override {
-    events.push_back(event);
-    engine.post(event);
-  }
-  bool midiAvailable() const override { return engine.midiAvailable(); }
 };
 
 std::vector<float> readFloats(const fs::path &path) {

@@ -1,8 +1,8 @@
 // The driver and the speaker tone against the emulated devices the program runs with.
 #include "platform/clock/virtual_clock.h"
-#include "platform/ports/mpu401_device.h"
+#include "platform/ports/port_bus.h"
+#include "platform/ports/program_devices.h"
 #include "platform/ports/recording_sink.h"
-#include "platform/ports/timer_speaker.h"
 #include "sound/delay_timer.h"
 #include "sound/mpu401_port.h"
 #include "sound/pitch_table.h"
@@ -15,23 +15,15 @@ namespace {
 struct EmulatedDevices : ::testing::Test {
   VirtualClock clock;
   RecordingSink sink;
-  TimerSpeakerDevice speaker{clock, sink};
-  Mpu401Device mpu{clock, sink};
+  ProgramDevices devices{clock, sink}; // attached while the fixture lives
 
   void SetUp() override {
     soundSettings = SoundSettings{};
     programClock = &clock;
-    portBus.detachAll();
-    portBus.attach(0x42, 0x43, speaker);
-    portBus.attach(0x61, 0x61, speaker);
-    portBus.attach(0x330, 0x331, mpu);
     calibrateDelay();
     buildPitchTable();
   }
-  void TearDown() override {
-    portBus.detachAll();
-    programClock = nullptr;
-  }
+  void TearDown() override { programClock = nullptr; }
 };
 
 TEST_F(EmulatedDevices, TheCardAnswersTheStartUpProbeAndPassesTheModeMessages) {
