@@ -3,6 +3,7 @@
 #include "shell/start_up.h"
 
 #include "generation/random_source.h"
+#include "notation/draw_example.h"
 #include "notation/layout.h"
 #include "notation/layout_main_window.h"
 #include "resources/strings.h"

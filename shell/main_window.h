@@ -20,9 +20,6 @@ extern HWND statusLine;
 // Enabled state of Start, Again, Score, Play and Exit, in that order; applied by every layout.
 extern std::int16_t buttonEnabled[5];
 
-// The focus frame's pen, made on WM_CREATE, deleted at shutdown.
-extern HPEN dottedPen;
-
 LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Makes the controls as children of window, all at 0, 0 with size 0 x 0.
