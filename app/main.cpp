@@ -3,6 +3,7 @@
 #include "platform/clock/real_clock.h"
 #include "platform/ports/program_devices.h"
 #include "platform/window/window.h"
+#include "resources/program_resources.h"
 #include "shell/start_up.h"
 #include "sound/message_box.h"
 
@@ -18,7 +19,7 @@ int main(int argc, char **argv) {
   int exitCode = 0;
   {
     ProgramDevices devices(clock, audio);
-    exitCode = WinMain(programInstance(), nullptr, "", SW_SHOWNORMAL);
+    exitCode = WinMain(openModule(&programResources), nullptr, "", SW_SHOWNORMAL);
   }
   stopAudio();
   stopWindowSystem();

@@ -3,11 +3,10 @@
 #include "shell/start_up.h"
 
 #include "generation/random_source.h"
-#include "notation/draw_example.h"
-#include "notation/layout.h"
-#include "notation/layout_main_window.h"
-#include "resources/strings.h"
+#include "notation/drawing_objects.h"
+#include "resources/resource_ids.h"
 #include "shell/display_metrics.h"
+#include "shell/layout_main_window.h"
 #include "shell/main_window.h"
 #include "sound/delay_timer.h"
 #include "sound/mpu401_port.h"
@@ -16,7 +15,6 @@
 
 #include <initializer_list>
 
-HINSTANCE programModule = nullptr;
 HACCEL accelerators = nullptr;
 char correctText[judgementTextSize];
 char wrongText[judgementTextSize];
@@ -78,15 +76,14 @@ bool defineWindowClasses(HINSTANCE instance) {
 
 HWND initInstance(HINSTANCE instance, int showCommand) {
   programModule = instance;
-  for (int g = 0; g < glyphCount; ++g)
-    glyphSources[g] = LoadBitmap(instance, glyphSourceNames[g]);
+  makeDrawingObjects(instance);
   accelerators = LoadAccelerators(instance, "Accelerators");
-  LoadString(314, correctText, judgementTextSize);
-  LoadString(315, wrongText, judgementTextSize);
-  LoadString(311, clickExampleText, statusTextSize);
-  LoadString(312, useKeysText, statusTextSize);
-  LoadString(316, playModeText, statusTextSize);
-  LoadString(305, selectStartText, statusTextSize);
+  LoadString(instance, idsCorrect, correctText, judgementTextSize);
+  LoadString(instance, idsWrong, wrongText, judgementTextSize);
+  LoadString(instance, idsClickExample, clickExampleText, statusTextSize);
+  LoadString(instance, idsUseKeys, useKeysText, statusTextSize);
+  LoadString(instance, idsPlayMode, playModeText, statusTextSize);
+  LoadString(instance, idsSelectStart, selectStartText, statusTextSize);
   introText = loadText(instance, "IntroText");
   keysText = loadText(instance, "KeysText");
   midiText = loadText(instance, "MIDIText");
@@ -104,7 +101,7 @@ HWND initInstance(HINSTANCE instance, int showCommand) {
   d.clientHeight = static_cast<std::int16_t>((d.screenHeight * 9) / 10);
 
   char title[60];
-  LoadString(300, title, 60);
+  LoadString(instance, idsTitle, title, 60);
   HWND mainWindow = CreateWindow("AurelWClass", title, WS_OVERLAPPEDWINDOW, d.screenWidth / 20,
                                  d.screenHeight / 20, d.clientWidth, d.clientHeight, nullptr,
                                  nullptr, instance, nullptr);
@@ -129,12 +126,7 @@ HWND initInstance(HINSTANCE instance, int showCommand) {
 }
 
 void shutDown() {
-  DeleteObject(dottedPen);
-  deleteGlyphCache();
-  for (HBITMAP &source : glyphSources) {
-    DeleteObject(source);
-    source = nullptr;
-  }
+  deleteDrawingObjects();
   for (HGLOBAL *text : {&introText, &keysText, &midiText, &scoreText}) {
     FreeResource(*text);
     *text = nullptr;

@@ -1,14 +1,15 @@
 // aurelophon-tool draw: one example of a test, drawn as the main window would draw it.
 #include "notation/draw_example.h"
+#include "notation/drawing_objects.h"
 #include "notation/layout.h"
-#include "resources/glyphs/glyph_images.h"
 #include "resources/glyphs/png_writer.h"
+#include "resources/program_resources.h"
 #include "tools/args.h"
 #include "tools/commands.h"
 #include "tools/test_json.h"
 #include "tools/window_size_args.h"
 
-#include "generation/test_data.h"
+#include "generation/data_model.h"
 
 #include <cstdio>
 #include <fstream>
@@ -18,7 +19,6 @@
 #include <vector>
 
 // The tool stands in for the main window, which keeps the focus frame's pen.
-HPEN dottedPen = nullptr;
 
 namespace {
 
@@ -150,11 +150,9 @@ int drawCommand(std::span<const std::string_view> args) {
   }
 
   staffMetrics = layout.staff;
-  for (int g = 0; g < glyphCount; ++g)
-    glyphSources[g] = loadGlyphBitmap(glyphSourceNames[g]);
+  makeDrawingObjects(openModule(&programResources));
   HDC windowDC = CreateSurfaceDC(nullptr, 0, 0);
   rebuildGlyphCache(windowDC);
-  dottedPen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
 
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height), 255);
   HDC buttonDC = CreateSurfaceDC(pixels.data(), width, height);
@@ -171,11 +169,8 @@ int drawCommand(std::span<const std::string_view> args) {
   }
 
   DeleteDC(buttonDC);
-  DeleteObject(dottedPen);
-  deleteGlyphCache();
+  deleteDrawingObjects();
   DeleteDC(windowDC);
-  for (HBITMAP &source : glyphSources)
-    DeleteObject(source);
 
   if (!writeImage(d.out, width, height, pixels)) {
     std::fprintf(stderr, "aurelophon-tool: cannot write %s\n", d.out.c_str());

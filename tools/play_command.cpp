@@ -1,6 +1,6 @@
 // aurelophon-tool play: plays a test's example on the virtual clock and prints every port
 // write, optionally rendering the same playback into a WAV file.
-#include "generation/test_data.h"
+#include "generation/data_model.h"
 #include "platform/audio/offline_render.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/ports/mpu401_device.h"

@@ -1,6 +1,6 @@
 #include "tools/test_json.h"
 
-#include "generation/test_data.h"
+#include "generation/data_model.h"
 #include "tools/args.h"
 
 #include <cstddef>

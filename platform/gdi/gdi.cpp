@@ -1,5 +1,6 @@
 // Raster device contexts over byte-per-pixel surfaces, black and white only.
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_probes.h"
 
 #include <algorithm>
 #include <cstdlib>

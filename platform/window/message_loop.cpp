@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
 
 namespace windowlayer {
 
@@ -21,38 +20,34 @@ int modalDepth = 0;
 
 namespace {
 
-struct QueuedMessage {
-  MSG message;
-  QPointer<QObject> receiver;     // the widget that a key was meant for
-  std::unique_ptr<QKeyEvent> key; // delivered there when the key is dispatched
-};
-
 constexpr int queueSize = 256;
-QueuedMessage queue[queueSize];
+MSG queue[queueSize];
 int queueHead = 0;
 int queueCount = 0;
 bool quitPosted = false;
 int quitCode = 0;
 bool redelivering = false;
-// A key taken out of the queue and not yet dispatched, keyed by its message.
-QueuedMessage current;
 
 bool takeQueued(MSG *message) {
   if (queueCount == 0)
     return false;
-  QueuedMessage &entry = queue[queueHead];
+  *message = queue[queueHead];
   queueHead = (queueHead + 1) % queueSize;
   --queueCount;
-  *message = entry.message;
-  current.message = entry.message;
-  current.receiver = entry.receiver;
-  current.key = std::move(entry.key);
-  entry.receiver = nullptr;
   return true;
 }
 
+void enqueue(const MSG &message) {
+  if (queueCount == queueSize)
+    return;
+  queue[(queueHead + queueCount) % queueSize] = message;
+  ++queueCount;
+}
+
+constexpr LPARAM repeatFlag = LPARAM{1} << 30;
+
 bool drawable(const Window *w) {
-  return w->kind == Window::ownerDrawButton && (w->drawPending || w->focusDrawPending) &&
+  return w->kind == Window::ownerDrawButton && (w->drawOwed || w->focusDrawOwed) &&
          w->widget != nullptr && w->widget->isVisible() && !w->widget->window()->isMinimized();
 }
 
@@ -110,14 +105,10 @@ protected:
                          : character != 0           ? WM_CHAR
                                                     : WM_KEYDOWN;
     const WPARAM wParam = static_cast<WPARAM>(character != 0 ? character : key->key());
-    if (queueCount == queueSize)
-      return true;
-    QueuedMessage &entry = queue[(queueHead + queueCount) % queueSize];
-    ++queueCount;
-    entry.message = MSG{w, message, wParam, 0};
-    entry.receiver = object;
-    entry.key = std::make_unique<QKeyEvent>(type, key->key(), key->modifiers(), key->text(),
-                                            key->isAutoRepeat(), key->count());
+    const LPARAM repeat = MAKELONG(static_cast<std::uint16_t>(key->count()), 0) |
+                          (key->isAutoRepeat() ? repeatFlag : 0);
+    enqueue(MSG{w, message, wParam, repeat, static_cast<std::uint32_t>(key->key()),
+                static_cast<std::uint32_t>(key->modifiers().toInt())});
     return true;
   }
 };
@@ -125,13 +116,7 @@ protected:
 } // namespace
 
 void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (queueCount == queueSize)
-    return;
-  QueuedMessage &entry = queue[(queueHead + queueCount) % queueSize];
-  ++queueCount;
-  entry.message = MSG{window, message, wParam, lParam};
-  entry.receiver = nullptr;
-  entry.key.reset();
+  enqueue(MSG{window, message, wParam, lParam, 0, 0});
 }
 
 void installKeyCapture() {
@@ -161,12 +146,12 @@ void scheduleModalDraws() {
 } // namespace
 
 void requestDraw(Window *w) {
-  w->drawPending = true;
+  w->drawOwed = true;
   scheduleModalDraws();
 }
 
 void requestFocusDraw(Window *w) {
-  w->focusDrawPending = true;
+  w->focusDrawOwed = true;
   scheduleModalDraws();
 }
 
@@ -200,15 +185,15 @@ void drawItem(Window *w, std::uint16_t action) {
 }
 
 void performPendingDraws(Window *w) {
-  if (w->drawPending) {
-    w->drawPending = false;
+  if (w->drawOwed) {
+    w->drawOwed = false;
     drawItem(w, ODA_DRAWENTIRE);
   }
   // The owner may have destroyed windows meanwhile; w is looked up again.
   if (!isLive(w))
     return;
-  if (w->focusDrawPending) {
-    w->focusDrawPending = false;
+  if (w->focusDrawOwed) {
+    w->focusDrawOwed = false;
     drawItem(w, ODA_FOCUS);
   }
 }
@@ -247,7 +232,6 @@ int TranslateAccelerator(HWND window, HACCEL table, MSG *message) {
   for (int i = 0; i < table->data->entryCount; ++i) {
     const AcceleratorEntry &entry = table->data->entries[i];
     if (static_cast<WPARAM>(static_cast<unsigned char>(entry.character)) == message->wParam) {
-      current.key.reset();
       SendMessage(window, WM_COMMAND, static_cast<WPARAM>(entry.command), MAKELONG(0, 1));
       return 1;
     }
@@ -260,19 +244,25 @@ bool TranslateMessage(const MSG *) {
 }
 
 LRESULT DispatchMessage(const MSG *message) {
-  if (message->message == WM_CHAR || message->message == WM_KEYDOWN ||
-      message->message == WM_KEYUP) {
-    std::unique_ptr<QKeyEvent> key = std::move(current.key);
-    if (key != nullptr && current.receiver != nullptr) {
-      redelivering = true;
-      QCoreApplication::sendEvent(current.receiver, key.get());
-      redelivering = false;
-    }
-    return 0;
-  }
   if (!isLive(message->hwnd))
     return 0;
-  return SendMessage(message->hwnd, message->message, message->wParam, message->lParam);
+  const UINT type = message->message;
+  if (type == WM_CHAR || type == WM_KEYDOWN || type == WM_KEYUP) {
+    QWidget *receiver = message->hwnd->widget;
+    if (receiver == nullptr)
+      return 0;
+    const QString text =
+        type == WM_CHAR ? QString(QChar(static_cast<char16_t>(message->wParam))) : QString();
+    QKeyEvent key(type == WM_KEYUP ? QEvent::KeyRelease : QEvent::KeyPress,
+                  static_cast<int>(message->key),
+                  Qt::KeyboardModifiers::fromInt(static_cast<int>(message->modifiers)), text,
+                  (message->lParam & repeatFlag) != 0, LOWORD(message->lParam));
+    redelivering = true;
+    QCoreApplication::sendEvent(receiver, &key);
+    redelivering = false;
+    return 0;
+  }
+  return SendMessage(message->hwnd, type, message->wParam, message->lParam);
 }
 
 void PostQuitMessage(int exitCode) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gdi/gdi.h"
+#include "platform/module/module.h"
 
 #include <cstdint>
 
@@ -14,20 +15,12 @@ struct AcceleratorTable;
 struct Brush;
 struct Cursor;
 struct Icon;
-struct Module;
-struct TextResourceData;
-struct LoadedResource;
 using HWND = Window *;
 using HMENU = Menu *;
 using HACCEL = const AcceleratorTable *;
 using HBRUSH = const Brush *;
 using HCURSOR = const Cursor *;
 using HICON = const Icon *;
-using HINSTANCE = const Module *;
-using HRSRC = const TextResourceData *;
-using HGLOBAL = LoadedResource *;
-using UINT = std::uint32_t;
-using DWORD = std::uint32_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -106,7 +99,11 @@ struct MSG {
   HWND hwnd = nullptr;
   UINT message = 0;
   WPARAM wParam = 0;
-  LPARAM lParam = 0;
+  LPARAM lParam = 0; // keys: the repeat count in the low word, bit 30 set for a repeat
+  // Keys: the window system's own key code and modifier state, with which DispatchMessage
+  // hands the key to the control it was typed into.
+  std::uint32_t key = 0;
+  std::uint32_t modifiers = 0;
 };
 
 struct WNDCLASS {
@@ -136,8 +133,6 @@ struct TEXTMETRIC {
 // device pixels, the system font DejaVu Sans 9 pt. stopWindowSystem undoes it.
 void startWindowSystem(int &argc, char **argv);
 void stopWindowSystem();
-// The program's own module: every resource is looked up in it.
-HINSTANCE programInstance();
 
 // False when a class of that name exists already or the record lacks a procedure or name.
 bool RegisterClass(const WNDCLASS *windowClass);
@@ -201,23 +196,7 @@ HMENU GetMenu(HWND window);
 // (MF_CHECKED or MF_UNCHECKED), -1 when no item has that id.
 int CheckMenuItem(HMENU menu, UINT id, UINT check);
 
-// MF_CHECKED or MF_UNCHECKED for the item with that command id, -1 when there is none.
-int GetMenuState(HMENU menu, UINT id);
-
 HACCEL LoadAccelerators(HINSTANCE instance, const char *name);
-// A glyph image of the program, or null for an unknown name.
-HBITMAP LoadBitmap(HINSTANCE instance, const char *name);
-// A resource of the program's own, by name and type ("TEXT"); null when there is none.
-HRSRC FindResource(HINSTANCE instance, const char *name, const char *type);
-// Loads it for the run (until FreeResource); LockResource gives its bytes, which end at the
-// end of SizeofResource's count.
-HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
-const char *LockResource(HGLOBAL resource);
-bool GlobalUnlock(HGLOBAL resource);
-DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
-bool FreeResource(HGLOBAL resource);
-// Resources loaded and not yet freed, for tests.
-int liveResources();
 HICON LoadIcon(HINSTANCE instance, const char *name);
 HCURSOR LoadCursor(HINSTANCE instance, int id);
 // Shows the cursor over the program's windows at once; gives the previous one.

@@ -3,8 +3,6 @@
 #pragma once
 
 #include "platform/window/window.h"
-#include "resources/accelerators.h"
-#include "resources/menus.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -30,10 +28,9 @@ struct Cursor {
 };
 
 struct Icon {
+  const IconResource *resource;
   QIcon icon;
 };
-
-struct Module {};
 
 struct AcceleratorTable {
   const AcceleratorTemplate *data;
@@ -71,8 +68,8 @@ struct Window {
   std::vector<std::uint8_t> pixels;
   int pixelWidth = 0;
   int pixelHeight = 0;
-  bool drawPending = false;
-  bool focusDrawPending = false;
+  bool drawOwed = false;
+  bool focusDrawOwed = false;
   bool presentPending = false; // drawn into pixels but not yet on screen
 };
 

@@ -204,7 +204,7 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
   w->wordCount = std::min(record->data.cbWndExtra / 4, 4);
   w->menu = menu != nullptr ? menu
                             : (record->data.lpszMenuName != nullptr
-                                   ? LoadMenu(programInstance(), record->data.lpszMenuName)
+                                   ? LoadMenu(record->data.hInstance, record->data.lpszMenuName)
                                    : nullptr);
   auto *frame = new FrameWidget(w);
   w->widget = frame;
@@ -244,7 +244,7 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
   if (std::strcmp(className, "Button") == 0 && (style & 0xF) == BS_OWNERDRAW) {
     w->kind = Window::ownerDrawButton;
     widget = new OwnerDrawWidget(w, parent->client);
-    w->drawPending = true;
+    w->drawOwed = true;
   } else if (std::strcmp(className, "Button") == 0) {
     w->kind = Window::pushButton;
     auto *button = new PushButtonWidget(w, parent->client);

@@ -1,16 +1,19 @@
 // Start-up, the main window, its keys and commands, and the way out, with real widgets.
 #include "notation/draw_example.h"
+#include "notation/drawing_objects.h"
 #include "notation/layout.h"
 #include "platform/clock/virtual_clock.h"
+#include "platform/gdi/gdi_probes.h"
+#include "platform/module/module_probes.h"
 #include "platform/ports/mpu401_device.h"
 #include "platform/ports/port_bus.h"
-#include "platform/window/qt_access.h"
+#include "platform/window/window_probes.h"
 #include "shell/display_metrics.h"
 #include "shell/main_window.h"
 #include "shell/start_up.h"
 #include "sound/message_box.h"
 #include "sound/sound_settings.h"
-#include "tests/platform_window/window_test_support.h"
+#include "tests/platform/window/window_test_support.h"
 #include "tests/shell/program_fixture.h"
 
 #include <QAction>
@@ -76,7 +79,7 @@ TEST_F(MainWindow, ControlsCarryTheirTextsAndFlags) {
   EXPECT_EQ(status->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
   // Each example has been drawn in full: its staff is on the button.
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(drawPending[i], 0) << i;
+    EXPECT_EQ(testState.drawPending[i], 0) << i;
     int width = 0, height = 0;
     const std::uint8_t *pixels = ownerDrawPixels(exampleButtons[i], &width, &height);
     ASSERT_NE(pixels, nullptr) << i;

@@ -1,0 +1,53 @@
+// The numbers of the program's commands, controls and strings, by name: the menus, the
+// accelerator table, the string table and the code that handles them all use these.
+#pragma once
+
+// Commands of the main window's menu.
+inline constexpr int cmdOptions = 100;
+inline constexpr int cmdTempo = 149;
+inline constexpr int cmdSpeaker = 160;
+inline constexpr int cmdMidi = 161;
+inline constexpr int cmdHiddenMidi = 162; // Ctrl+N only: the MIDI dialog without a reset
+inline constexpr int cmdIntroduction = 210;
+inline constexpr int cmdKeyboard = 211;
+inline constexpr int cmdMidiDetails = 212;
+inline constexpr int cmdAbout = 214;
+
+// Commands of the scorecard's menu.
+inline constexpr int cmdScoreReset = 220;
+inline constexpr int cmdScoreHide = 221;
+inline constexpr int cmdScoreHelp = 222;
+
+// The main window's controls; the examples are firstExampleButtonId + 0..5.
+inline constexpr int startButtonId = 250;
+inline constexpr int againButtonId = 251;
+inline constexpr int scoreButtonId = 252;
+inline constexpr int playButtonId = 253;
+inline constexpr int exitButtonId = 254;
+inline constexpr int startKeyId = 255; // Start given from the keyboard
+inline constexpr int firstExampleButtonId = 260;
+inline constexpr int lastExampleButtonId = 265;
+
+// The MIDI device that the Sound menu's Midi... and the MIDI dialog choose.
+inline constexpr int mpu401DeviceId = 185;
+
+// Strings.
+inline constexpr int idsTitle = 300;
+inline constexpr int idsStart = 301;
+inline constexpr int idsAgain = 302;
+inline constexpr int idsScore = 303;
+inline constexpr int idsPlay = 304;
+inline constexpr int idsSelectStart = 305;
+inline constexpr int idsExit = 306;
+inline constexpr int idsBegin = 310;
+inline constexpr int idsClickExample = 311;
+inline constexpr int idsUseKeys = 312;
+inline constexpr int idsCorrect = 314;
+inline constexpr int idsWrong = 315;
+inline constexpr int idsPlayMode = 316;
+inline constexpr int idsNoMidiActive = 332;
+inline constexpr int idsMidiInterrupted = 333;
+inline constexpr int idsMidiResetError = 334;
+inline constexpr int idsResetFailedFirst = 335; // 335..339: reset codes 1..5 in order
+inline constexpr int idsConfirmExit = 400;
+inline constexpr int idsReallyExit = 401;
