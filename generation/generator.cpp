@@ -12,7 +12,7 @@ std::int16_t s16(int value) {
   return static_cast<std::int16_t>(value);
 }
 
-// Steps 3 and 4: clears what this test will write and places the lowest note of column 0.
+// Clears what this test will write and places the lowest note of column 0.
 void placeStartNote(RandomSource &random) {
   const std::int16_t n = testOptions.noteCount;
   const std::int16_t m = testOptions.voiceCount;
@@ -32,7 +32,7 @@ void placeStartNote(RandomSource &random) {
     ref[0][0] = minorTonicStep(testSet.keySignature);
 }
 
-// Step 5: the voices of the first chord stack above the start note.
+// The voices of the first chord stack above the start note.
 void composeFirstColumn(RandomSource &random) {
   Steps &ref = testSet.referenceSteps;
   Accidentals &racc = testSet.referenceAccidentals;
@@ -52,7 +52,7 @@ void composeFirstColumn(RandomSource &random) {
   }
 }
 
-// Step 6: every voice moves one to seven steps into each later column without
+// Every voice moves one to seven steps into each later column without
 // repeating its note; a rejected column is made again from its first voice.
 void composeLaterColumns(RandomSource &random) {
   Steps &ref = testSet.referenceSteps;
@@ -87,7 +87,7 @@ void composeLaterColumns(RandomSource &random) {
   }
 }
 
-// Sub-step 7.2.
+// Each example starts as a copy of the reference.
 void copyReference(int e) {
   for (int c = 0; c < testOptions.noteCount; ++c)
     for (int v = 0; v < testOptions.voiceCount; ++v) {
@@ -96,7 +96,7 @@ void copyReference(int e) {
     }
 }
 
-// Sub-step 7.4: a move of -3..+4 steps, or of -2..+2 where more notes make the test harder.
+// A move of -3..+4 steps, or of -2..+2 where more notes make the test harder.
 std::int16_t chooseMove(RandomSource &random) {
   const std::int16_t n = testOptions.noteCount;
   const std::int16_t m = testOptions.voiceCount;
@@ -111,7 +111,7 @@ std::int16_t chooseMove(RandomSource &random) {
   return delta;
 }
 
-// Sub-step 7.7: the tests that count toward giving up. Voices are taken by index in
+// The tests that count toward giving up. Voices are taken by index in
 // the reference's order, since the example is not sorted yet.
 bool isRejectedLocally(int e, int c, int v) {
   const std::int16_t n = testOptions.noteCount;
@@ -129,7 +129,7 @@ bool isRejectedLocally(int e, int c, int v) {
   return false;
 }
 
-// Sub-steps 7.3 to 7.6: changes one note of example e other than the start note,
+// Changes one note of example e other than the start note,
 // choosing again whenever the alteration undid the move; returns its column and voice.
 void changeOneNote(int e, RandomSource &random, std::int16_t &c, std::int16_t &v) {
   for (;;) {
@@ -150,7 +150,7 @@ void changeOneNote(int e, RandomSource &random, std::int16_t &c, std::int16_t &v
   }
 }
 
-// Step 7 for one example: false when it gave up after too many rejected attempts.
+// One example derived from the reference: false when it gave up after too many rejected attempts.
 bool deriveExample(int e, RandomSource &random) {
   std::int16_t rejectedAttempts = 0;
   for (;;) {
@@ -170,7 +170,7 @@ bool deriveExample(int e, RandomSource &random) {
   }
 }
 
-// Step 10: each sharp or flat moves the note area 3 percent right and narrows it as much.
+// Each sharp or flat moves the note area 3 percent right and narrows it as much.
 void placeColumns() {
   const std::int16_t a = s16(3 * std::abs(testSet.keySignature) + 10);
   const std::int16_t w = s16(100 - a);

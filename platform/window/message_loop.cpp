@@ -1,6 +1,7 @@
 // The message queue over Qt's event loop. Key presses, button clicks, menu choices and
-// close requests are queued in the order they happened, so the program's loop sees them as
-// a 1990 message queue would; owner-drawn buttons are drawn when the queue is empty.
+// close requests are queued in the order they happened, so the program's loop takes them one
+// at a time, in order, each handled to its end; owner-drawn buttons are drawn when the queue is
+// empty.
 #include "platform/window/window_internal.h"
 
 #include "platform/clock/real_clock.h"

@@ -399,7 +399,7 @@ HWND SetFocus(HWND window) {
   HWND previous = windowOf(QApplication::focusWidget());
   if (isLive(window) && window->widget != nullptr) {
     QWidget *target = window->kind == Window::topLevel ? window->client : window->widget.data();
-    // The focus brings its window to the front, as a window of the old system would come.
+    // The focus brings its window to the front, so the control that takes the keys is seen.
     if (!target->window()->isActiveWindow())
       target->window()->activateWindow();
     target->setFocus(Qt::OtherFocusReason);

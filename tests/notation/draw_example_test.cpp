@@ -10,7 +10,7 @@ void oneNote(int column, int x, StaffStep step, Accidental accidental) {
   testSet.exampleAccidentals[0][column][0] = accidental;
 }
 
-TEST_F(DrawTest, WorkedExampleToThePixel) {
+TEST_F(DrawTest, SharpNoteUnderTwoSharpsInTrebleToThePixel) {
   testSet.clefX = 1;
   testSet.keySignatureX = 15;
   testSet.keySignature = 2;
@@ -30,7 +30,7 @@ TEST_F(DrawTest, WorkedExampleToThePixel) {
 
 // Step 9 gets a ledger line at y 88 from x 75 to 92, which its sharp, ANDed over it, leaves
 // whole; step -3 one at y 40.
-TEST_F(DrawTest, WorkedExampleLedgerLinesUnderAnAccidental) {
+TEST_F(DrawTest, LedgerLinesBelowUnderASharpAndAboveTheStaff) {
   testOptions.noteCount = 2;
   oneNote(0, 40, 9, accidentalSharp);
   oneNote(1, 60, -3, accidentalNone);

@@ -17,7 +17,7 @@ void expectPlacement(const Placement &p, int x, int y, int w, int h) {
   EXPECT_EQ(p.height, h);
 }
 
-TEST(Layout, WorkedExampleOf640x400WithLineHeight16) {
+TEST(Layout, Window640x400WithLineHeight16PlacesEveryControl) {
   const MainWindowLayout l = computeLayout(640, 400, 16);
   EXPECT_EQ(l.buttonUnit, 30);
   const int commandX[5] = {30, 150, 270, 390, 510};
