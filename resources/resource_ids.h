@@ -51,3 +51,18 @@ inline constexpr int idsMidiResetError = 334;
 inline constexpr int idsResetFailedFirst = 335; // 335..339: reset codes 1..5 in order
 inline constexpr int idsConfirmExit = 400;
 inline constexpr int idsReallyExit = 401;
+
+// What a screen reader says of the example buttons.
+inline constexpr int idsExampleName = 700;
+inline constexpr int idsNoExampleYet = 701;
+inline constexpr int idsTrebleClef = 702; // 702..704: treble, alto, bass
+inline constexpr int idsNoSignature = 705;
+inline constexpr int idsSharp = 706;
+inline constexpr int idsSharps = 707;
+inline constexpr int idsFlat = 708;
+inline constexpr int idsFlats = 709;
+inline constexpr int idsNatural = 710;
+inline constexpr int idsDoubleSharp = 711;
+inline constexpr int idsDoubleFlat = 712;
+inline constexpr int idsAnd = 713;
+inline constexpr int idsThen = 714;

@@ -1,6 +1,7 @@
 // The main window: its controls, its procedure and the exit question.
 #include "shell/main_window.h"
 
+#include "notation/describe_example.h"
 #include "notation/draw_example.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
@@ -31,11 +32,29 @@ HWND makeCommandButton(HWND window, int stringId, int id) {
                       nullptr);
 }
 
+// Each whole drawing of an example tells a screen reader what it now shows.
+void describeForScreenReader(int index) {
+  char description[exampleDescriptionSize];
+  describeExample(index, description, exampleDescriptionSize);
+  SetWindowDescription(exampleButtons[index], description);
+}
+
 void setSoundChecks(HMENU menu) {
   CheckMenuItem(menu, cmdSpeaker,
                 soundSettings.outputMode == outputSpeaker ? MF_CHECKED : MF_UNCHECKED);
   CheckMenuItem(menu, cmdMidi,
                 soundSettings.outputMode > outputSpeaker ? MF_CHECKED : MF_UNCHECKED);
+}
+
+// An example button is named "Example k" for a screen reader, as the numbers 1 to 6 show it.
+void nameExample(int index) {
+  char name[20];
+  const int length = LoadString(programModule, idsExampleName, name, 16);
+  name[length] = ' ';
+  name[length + 1] = static_cast<char>('1' + index);
+  name[length + 2] = '\0';
+  SetWindowText(exampleButtons[index], name);
+  describeForScreenReader(index);
 }
 
 void closeMainWindow(HWND window) {
@@ -102,14 +121,17 @@ void createControls(HWND window) {
   scoreButton = makeCommandButton(window, idsScore, scoreButtonId);
   playButton = makeCommandButton(window, idsPlay, playButtonId);
   exitButton = makeCommandButton(window, idsExit, exitButtonId);
-  for (int i = 0; i < 6; ++i)
+  for (int i = 0; i < 6; ++i) {
     exampleButtons[i] =
         CreateWindow("Button", nullptr, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, window,
                      firstExampleButtonId + i, programModule, nullptr);
+    nameExample(i);
+  }
   char text[60];
   LoadString(programModule, idsBegin, text, 60);
   statusLine = CreateWindow("Static", text, WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 0, 0, 0, window,
                             0, programModule, nullptr);
+  MarkAsStatusLine(statusLine);
 }
 
 bool confirmExit(HWND window) {
@@ -131,8 +153,10 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   case WM_DRAWITEM: {
     const auto *item = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
-    if (drawExample(item))
+    if (drawExample(item)) {
       testState.drawPending[item->CtlID - firstExampleButtonId] = 0;
+      describeForScreenReader(item->CtlID - firstExampleButtonId);
+    }
     autoPlayCheck(window);
     return 0;
   }

@@ -177,7 +177,14 @@ void UpdateWindow(HWND window);
 void MoveWindow(HWND window, int x, int y, int width, int height, bool repaint);
 // Gives true when the window was disabled before.
 bool EnableWindow(HWND window, bool enable);
+// Sets a window's caption, a control's text; an owner-drawn button shows none, and its text is
+// the name a screen reader gives it.
 void SetWindowText(HWND window, const char *text);
+// What a screen reader says of the window after its name: an owner-drawn button's picture
+// in words.
+void SetWindowDescription(HWND window, const char *text);
+// Makes a static text a status line: a screen reader speaks each new text of it at once.
+void MarkAsStatusLine(HWND window);
 // Gives the window that had the focus.
 HWND SetFocus(HWND window);
 // Has the window (rect null: all of it) drawn anew; owner-drawn buttons inside it, too.

@@ -71,6 +71,7 @@ struct Window {
   bool drawOwed = false;
   bool focusDrawOwed = false;
   bool presentPending = false; // drawn into pixels but not yet on screen
+  bool statusLine = false;     // a static text whose changes are announced
 };
 
 // Every widget of the layer knows the window that it shows.
@@ -150,6 +151,9 @@ void sendPendingSizes();
 void sendSize(Window *w);
 void buildMenuBar(Window *w);
 void installKeyCapture();
+// Gives status lines their own accessible role; installed once, on the first one.
+void installAccessibleFactory();
+void refreshAccessible(QWidget *widget);
 // Runs a modal loop (a message box) with owner-drawn repaints still served.
 int runModal(const std::function<int()> &loop);
 

@@ -391,8 +391,25 @@ void SetWindowText(HWND window, const char *text) {
     static_cast<QLabel *>(window->widget.data())->setText(QString::fromLatin1(shown));
     break;
   case Window::ownerDrawButton:
+    window->widget->setAccessibleName(QString::fromLatin1(shown));
     break;
   }
+}
+
+void SetWindowDescription(HWND window, const char *text) {
+  if (!isLive(window) || window->widget == nullptr)
+    return;
+  const QString description = QString::fromLatin1(text != nullptr ? text : "");
+  if (window->widget->accessibleDescription() != description)
+    window->widget->setAccessibleDescription(description);
+}
+
+void MarkAsStatusLine(HWND window) {
+  if (!isLive(window) || window->kind != Window::staticText)
+    return;
+  window->statusLine = true;
+  installAccessibleFactory();
+  refreshAccessible(window->widget);
 }
 
 HWND SetFocus(HWND window) {

@@ -1,8 +1,10 @@
 // The course of a test with real widgets: Start, the automatic play, the answers and the
 // counters, Again, Play, the reset after Options, silence and a failing MIDI interface.
+#include "notation/describe_example.h"
 #include "notation/draw_example.h"
 #include "tests/shell/program_fixture.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 
@@ -254,6 +256,41 @@ TEST_F(TestFlow, TheResetAfterOptionsClosesTheQuestionAndClearsTheTest) {
   EXPECT_EQ(scoreCounters.incompleteCount, 0);
   EXPECT_EQ(scoreCounters.correctByAttempt[0], 0);
   EXPECT_EQ(noteOns(), before);
+}
+
+// What a screen reader is told: each example's number and its music in words, renewed by every
+// whole drawing, and the status line as a status bar whose name is its text.
+TEST_F(TestFlow, ScreenReadersHearTheExamplesAndTheStatusLine) {
+  auto accessible = [](HWND window, QAccessible::Text what) {
+    return QAccessible::queryAccessibleInterface(widgetOf(window))->text(what).toStdString();
+  };
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(accessible(exampleButtons[i], QAccessible::Name), "Example " + std::to_string(i + 1));
+    EXPECT_EQ(accessible(exampleButtons[i], QAccessible::Description),
+              "No example yet: press Start for a test.");
+  }
+  QAccessibleInterface *status = QAccessible::queryAccessibleInterface(widgetOf(statusLine));
+  EXPECT_EQ(status->role(), QAccessible::StatusBar);
+
+  click(startButton);
+  EXPECT_EQ(status->text(QAccessible::Name).toStdString(), "CLICK ONE OF THE EXAMPLES");
+  std::string described[6];
+  for (int i = 0; i < 6; ++i) {
+    char expected[exampleDescriptionSize];
+    describeExample(i, expected, exampleDescriptionSize);
+    described[i] = accessible(exampleButtons[i], QAccessible::Description);
+    EXPECT_EQ(described[i], expected) << i;
+    EXPECT_EQ(described[i].rfind("Treble clef, ", 0), 0U) << described[i];
+  }
+  // The six examples differ, and so do their descriptions.
+  std::sort(std::begin(described), std::end(described));
+  EXPECT_EQ(std::unique(std::begin(described), std::end(described)), std::end(described));
+
+  resetAfterOptions(main);
+  pump();
+  EXPECT_EQ(accessible(exampleButtons[2], QAccessible::Description),
+            "No example yet: press Start for a test.");
+  EXPECT_EQ(status->text(QAccessible::Name).toStdString(), "SELECT Start FOR NEW TEST");
 }
 
 } // namespace

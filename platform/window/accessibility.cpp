@@ -1,0 +1,45 @@
+// What the layer tells assistive technology beyond what Qt's widgets tell of themselves: a
+// status line is a status bar whose name is its text, so that a screen reader speaks each
+// change of it.
+#include "platform/window/window_internal.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace {
+
+class StatusLineAccessible final : public QAccessibleWidget {
+public:
+  explicit StatusLineAccessible(QWidget *label)
+      : QAccessibleWidget(label, QAccessible::StatusBar) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name)
+      return static_cast<QLabel *>(widget())->text();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface *statusLineFactory(const QString &, QObject *object) {
+  auto *label = dynamic_cast<StaticWidget *>(object);
+  if (label == nullptr || label->record == nullptr || !label->record->statusLine)
+    return nullptr;
+  return new StatusLineAccessible(label);
+}
+
+} // namespace
+
+void windowlayer::installAccessibleFactory() {
+  static bool installed = false;
+  if (installed)
+    return;
+  installed = true;
+  QAccessible::installFactory(statusLineFactory);
+}
+
+void windowlayer::refreshAccessible(QWidget *widget) {
+  // An interface made before the window became a status line is dropped, so that the next
+  // question of a screen reader gets the status line's.
+  QAccessibleInterface *existing = QAccessible::queryAccessibleInterface(widget);
+  if (existing != nullptr && existing->role() != QAccessible::StatusBar)
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(existing));
+}
