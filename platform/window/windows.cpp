@@ -1,6 +1,7 @@
 // Window classes, windows and controls over Qt widgets.
 #include "platform/window/window_internal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -387,9 +388,18 @@ void SetWindowText(HWND window, const char *text) {
   case Window::pushButton:
     setButtonText(static_cast<QAbstractButton *>(window->widget.data()), shown);
     break;
-  case Window::staticText:
-    static_cast<QLabel *>(window->widget.data())->setText(QString::fromLatin1(shown));
+  case Window::staticText: {
+    auto *label = static_cast<QLabel *>(window->widget.data());
+    const QString newText = QString::fromLatin1(shown);
+    // A status line is spoken each time it is set, also when the text stays the same (a
+    // second wrong answer); Qt itself tells only of a change.
+    if (window->statusLine && label->text() == newText) {
+      QAccessibleEvent event(label, QAccessible::NameChanged);
+      QAccessible::updateAccessibility(&event);
+    }
+    label->setText(newText);
     break;
+  }
   case Window::ownerDrawButton:
     window->widget->setAccessibleName(QString::fromLatin1(shown));
     break;
