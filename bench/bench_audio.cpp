@@ -33,7 +33,7 @@ namespace {
 
 // The period a real device is opened with.
 constexpr int period = AudioOptions{}.periodFrames;
-constexpr std::int64_t periodUs = std::int64_t{period} * 1'000'000 / AudioEngine::sampleRate;
+constexpr std::int64_t periodUs = std::int64_t{period} * 1'000'000 / audioSampleRate;
 
 // Calls renderPeriod at every period's deadline and keeps what it renders, with the time
 // each block started.
@@ -41,7 +41,7 @@ class DeviceThread {
 public:
   explicit DeviceThread(AudioEngine &e, int framesPerPeriod = period)
       : engine(e), frames(framesPerPeriod),
-        framesUs(std::int64_t{framesPerPeriod} * 1'000'000 / AudioEngine::sampleRate),
+        framesUs(std::int64_t{framesPerPeriod} * 1'000'000 / audioSampleRate),
         thread([this] { run(); }) {}
   ~DeviceThread() {
     running = false;
@@ -56,7 +56,7 @@ public:
         continue;
       for (int i = 0; i < frames; ++i)
         if (std::fabs(output[(b * frames + i) * 2]) > threshold)
-          return blockStartUs[b] + std::int64_t{i} * 1'000'000 / AudioEngine::sampleRate;
+          return blockStartUs[b] + std::int64_t{i} * 1'000'000 / audioSampleRate;
     }
     return -1;
   }
@@ -156,7 +156,7 @@ void onsetSpacing(benchmark::State &state) {
   }
   DeviceThread device(engine);
   constexpr std::int64_t beatMs = 326;
-  constexpr std::int64_t beatFrames = beatMs * AudioEngine::sampleRate / 1000;
+  constexpr std::int64_t beatFrames = beatMs * audioSampleRate / 1000;
   double worstErrorUs = 0;
   for (auto _ : state) {
     // The last round's notes ring out before the capture starts afresh.
@@ -187,18 +187,16 @@ void onsetSpacing(benchmark::State &state) {
     std::int64_t firstLag = 0;
     std::int64_t previous = 0;
     for (std::size_t b = 0; b < onsetUs.size(); ++b) {
-      const std::int64_t frame = onsetUs[b] * AudioEngine::sampleRate / 1'000'000;
+      const std::int64_t frame = onsetUs[b] * audioSampleRate / 1'000'000;
       const std::int64_t lag =
-          b == 0 ? bestLag(captured, reference, frame, beatFrames / 2, coarse,
-                           AudioEngine::sampleRate / 50)
+          b == 0 ? bestLag(captured, reference, frame, beatFrames / 2, coarse, audioSampleRate / 50)
                  : bestLag(captured, reference, frame - beatFrames / 8, beatFrames / 2, firstLag,
-                           AudioEngine::sampleRate / 200);
+                           audioSampleRate / 200);
       if (b == 0)
         firstLag = lag;
       const std::int64_t heard = frame + lag;
       if (b > 0) {
-        const double spacingUs =
-            static_cast<double>(heard - previous) * 1e6 / AudioEngine::sampleRate;
+        const double spacingUs = static_cast<double>(heard - previous) * 1e6 / audioSampleRate;
         worstErrorUs = std::max(worstErrorUs, std::fabs(spacingUs - beatMs * 1000.0));
       }
       previous = heard;
@@ -253,7 +251,7 @@ void loadSoundFont(benchmark::State &state) {
   for (auto _ : state) {
     const long before = residentKb();
     std::string error;
-    auto synth = GmSynth::load(fonts[index], AudioEngine::sampleRate, error);
+    auto synth = GmSynth::load(fonts[index], audioSampleRate, error);
     if (!synth) {
       state.SkipWithError(error.c_str());
       return;

@@ -4,29 +4,21 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/spsc_queue.h"
 #include "platform/audio/timeline_map.h"
+#include "platform/clock/steady_time.h"
 #include "platform/midi/sequencer_out.h"
 
 #include <SDL.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
 
-static_assert(AudioEngine::sampleRate == Mixer::sampleRate);
-
 namespace {
 
 enum SynthState : int { synthAbsent, synthLoading, synthReady };
-
-std::int64_t steadyMicroseconds() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // Covers the callbacks' jitter on a loaded machine.
 constexpr std::int64_t latencyMarginUs = 2000;
@@ -61,7 +53,7 @@ struct AudioEngine::Parts {
 
   void loadSynth() {
     std::string error;
-    auto loaded = loadDefaultSynth(sampleRate, error);
+    auto loaded = loadDefaultSynth(audioSampleRate, error);
     std::lock_guard lock(loadMutex);
     synth = std::move(loaded);
     loadedSynth.store(synth.get(), std::memory_order_release);
@@ -77,7 +69,7 @@ namespace {
 void deviceCallback(void *userdata, Uint8 *stream, int length) {
   auto *engine = static_cast<AudioEngine *>(userdata);
   const int frames = length / static_cast<int>(2 * sizeof(float));
-  engine->renderPeriod(reinterpret_cast<float *>(stream), frames, steadyMicroseconds());
+  engine->renderPeriod(reinterpret_cast<float *>(stream), frames, steadyNowUs());
 }
 
 } // namespace
@@ -90,7 +82,7 @@ AudioEngine::~AudioEngine() {
 
 void AudioEngine::start(const AudioOptions &options) {
   Parts &p = *parts;
-  p.latency = std::int64_t{options.periodFrames} * 1'000'000 / sampleRate + latencyMarginUs;
+  p.latency = std::int64_t{options.periodFrames} * 1'000'000 / audioSampleRate + latencyMarginUs;
   if (options.openSequencer)
     p.sequencer.open();
 
@@ -100,7 +92,7 @@ void AudioEngine::start(const AudioOptions &options) {
   if (options.openDevice && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     p.audioInitialised = true;
     SDL_AudioSpec wanted{};
-    wanted.freq = sampleRate;
+    wanted.freq = audioSampleRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
     wanted.samples = static_cast<Uint16>(options.periodFrames);
@@ -109,10 +101,10 @@ void AudioEngine::start(const AudioOptions &options) {
     SDL_AudioSpec obtained{};
     p.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (p.device != 0) {
-      p.latency = std::int64_t{obtained.samples} * 1'000'000 / sampleRate + latencyMarginUs;
+      p.latency = std::int64_t{obtained.samples} * 1'000'000 / audioSampleRate + latencyMarginUs;
     }
   }
-  p.map = std::make_unique<TimelineMap>(sampleRate, p.latency);
+  p.map = std::make_unique<TimelineMap>(audioSampleRate, p.latency);
   p.queueing = p.device != 0 || !options.openDevice;
   if (p.device != 0)
     SDL_PauseAudioDevice(p.device, 0);

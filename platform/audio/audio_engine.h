@@ -3,6 +3,7 @@
 // posted from the program's thread and heard at their stamp plus one fixed latency.
 #pragma once
 
+#include "platform/audio/sample_rate.h"
 #include "platform/audio/sound_event.h"
 
 #include <cstdint>
@@ -54,8 +55,6 @@ public:
   // playing at nowUs (steady_clock microseconds). Public so that a benchmark can play the
   // device's part with start({.openDevice = false}).
   void renderPeriod(float *stereo, int frames, std::int64_t nowUs);
-
-  static constexpr int sampleRate = 64000;
 
 private:
   struct Parts;

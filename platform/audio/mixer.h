@@ -4,6 +4,7 @@
 
 #include "platform/audio/gm_synth.h"
 #include "platform/audio/midi_parser.h"
+#include "platform/audio/sample_rate.h"
 #include "platform/audio/sound_event.h"
 #include "platform/audio/square_voice.h"
 
@@ -11,11 +12,6 @@
 
 class Mixer {
 public:
-  // 64 kHz makes one millisecond exactly one 64-frame block of the synthesiser, so MIDI
-  // events on the program's millisecond timeline all fall on block boundaries alike and
-  // keep their spacing to the sample.
-  static constexpr int sampleRate = 64000;
-
   Mixer();
 
   // The synthesiser, once it is loaded; nullptr: MIDI bytes are parsed but not heard.
@@ -30,7 +26,7 @@ public:
 private:
   GmSynth *synth = nullptr;
   MidiParser parser;
-  SquareVoice speaker{sampleRate};
+  SquareVoice speaker{audioSampleRate};
   std::int64_t renderedFrames = 0;
 };
 

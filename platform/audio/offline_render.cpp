@@ -18,7 +18,7 @@ struct SpanQueue {
 };
 
 std::int64_t frameAt(std::int64_t timeUs) {
-  return std::llround(static_cast<double>(timeUs) * Mixer::sampleRate / 1e6);
+  return std::llround(static_cast<double>(timeUs) * audioSampleRate / 1e6);
 }
 
 } // namespace
@@ -26,7 +26,7 @@ std::int64_t frameAt(std::int64_t timeUs) {
 std::vector<float> renderEvents(std::span<const SoundEvent> events, std::int64_t endUs) {
   const std::int64_t frames = std::max<std::int64_t>(0, frameAt(endUs));
   std::string synthError;
-  const auto synth = loadDefaultSynth(Mixer::sampleRate, synthError);
+  const auto synth = loadDefaultSynth(audioSampleRate, synthError);
   Mixer mixer;
   mixer.setSynth(synth.get());
 
@@ -49,5 +49,5 @@ bool renderEventsToWav(std::span<const SoundEvent> events, std::int64_t endUs,
     error = "the playback is too long to render";
     return false;
   }
-  return writeWav16(path, renderEvents(events, endUs), Mixer::sampleRate, error);
+  return writeWav16(path, renderEvents(events, endUs), audioSampleRate, error);
 }

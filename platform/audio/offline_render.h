@@ -2,6 +2,7 @@
 // audio device plays, so that a person can listen to exactly what the program sends.
 #pragma once
 
+#include "platform/audio/sample_rate.h"
 #include "platform/audio/sound_event.h"
 
 #include <cstdint>
@@ -16,5 +17,5 @@
 bool renderEventsToWav(std::span<const SoundEvent> events, std::int64_t endUs,
                        const std::string &path, std::string &error);
 
-// The same render into memory: interleaved stereo at Mixer::sampleRate.
+// The same render into memory: interleaved stereo at audioSampleRate.
 std::vector<float> renderEvents(std::span<const SoundEvent> events, std::int64_t endUs);

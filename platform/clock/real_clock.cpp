@@ -2,23 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <sys/prctl.h>
-#include <thread>
-
-std::int64_t steadyNowUs() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-void sleepUntilUs(std::int64_t deadlineUs) {
-  // The kernel's default timer slack (50 us) would add to every wake-up; the waits carry
-  // the rhythm, so ask for exact wake-ups. It applies to the calling thread only.
-  static thread_local const bool slackSet = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
-  (void)slackSet;
-  std::this_thread::sleep_until(
-      std::chrono::steady_clock::time_point(std::chrono::microseconds(deadlineUs)));
-}
 
 RealClock::RealClock() {
   const auto wall = std::chrono::system_clock::now();
@@ -36,14 +19,14 @@ RealClock::RealClock() {
 }
 
 std::int64_t RealClock::timelineUs() {
-  const std::int64_t now = steadyNowUs();
+  const std::int64_t now = nowUs();
   if (now - timeline > resyncAfterUs)
     timeline = now;
   return timeline;
 }
 
 std::uint32_t RealClock::biosTickCount() {
-  std::int64_t sinceMidnight = (steadyNowUs() - midnightSteadyUs) % microsecondsPerDay;
+  std::int64_t sinceMidnight = (nowUs() - midnightSteadyUs) % microsecondsPerDay;
   if (sinceMidnight < 0)
     sinceMidnight += microsecondsPerDay;
   return biosTicksAt(sinceMidnight);
@@ -55,6 +38,6 @@ void RealClock::waitMs(std::int32_t ms) {
   const std::int64_t deadline = timelineUs() + std::int64_t{ms} * 1000;
   if (serveWhileWaiting != nullptr)
     serveWhileWaiting(deadline);
-  sleepUntilUs(deadline);
+  sleepUntil(deadline);
   timeline = deadline;
 }

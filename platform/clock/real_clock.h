@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/clock/clock.h"
+#include "platform/clock/steady_time.h"
 
 #include <cstdint>
 
@@ -21,6 +22,11 @@ public:
   // nullptr: a plain sleep.
   void (*serveWhileWaiting)(std::int64_t deadlineUs) = nullptr;
 
+  // The monotonic clock and the sleep on it. A test gives the timeline a time of its own, so
+  // that how it follows a late wake-up is exact however loaded the machine is.
+  std::int64_t (*nowUs)() = steadyNowUs;
+  void (*sleepUntil)(std::int64_t deadlineUs) = sleepUntilUs;
+
   // The timeline gives up its own count and rejoins the clock when it lags this far behind.
   static constexpr std::int64_t resyncAfterUs = 50'000;
 
@@ -28,10 +34,3 @@ private:
   std::int64_t timeline = 0;
   std::int64_t midnightSteadyUs = 0; // steady_clock time of the last local midnight
 };
-
-// steady_clock's now in microseconds.
-std::int64_t steadyNowUs();
-
-// Sleeps until deadlineUs (steady_clock microseconds) without spinning the processor;
-// returns at once when it has passed. A hook that serves events may end its wait with it.
-void sleepUntilUs(std::int64_t deadlineUs);

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int period = 512;
-constexpr std::int64_t periodUs = std::int64_t{period} * 1'000'000 / AudioEngine::sampleRate;
+constexpr std::int64_t periodUs = std::int64_t{period} * 1'000'000 / audioSampleRate;
 
 bool machineHasSequencer() {
   return std::filesystem::exists("/dev/snd/seq");
@@ -41,7 +41,7 @@ TEST(EngineTimeline, EventsSoundAtTheirStampPlusTheLatency) {
     std::int64_t late;
     std::int64_t moves;
   };
-  auto frameAt = [](std::int64_t us) { return us * AudioEngine::sampleRate / 1'000'000; };
+  auto frameAt = [](std::int64_t us) { return us * audioSampleRate / 1'000'000; };
   const std::int64_t latency = periodUs + 2000;
   const Case cases[] = {
       {"steady callbacks", {0, 8000, 16000, 24000}, {{1, 3000}}, frameAt(3000 + latency), 0, 0},
@@ -123,7 +123,7 @@ TEST(EngineTimeline, EventsQueuedDuringAStallKeepTheirSpacing) {
     engine.renderPeriod(out.data() + 2 * period * k, period, 1'000'000 + k * periodUs);
   const auto left = leftChannel(out);
   EXPECT_EQ(firstSound(left), period) << "the first tone sounds at once";
-  const std::int64_t secondTone = period + 20'000 * AudioEngine::sampleRate / 1'000'000;
+  const std::int64_t secondTone = period + 20'000 * audioSampleRate / 1'000'000;
   EXPECT_EQ(firstSound(std::span(left).subspan(period + 640, secondTone - period - 640)), -1)
       << "the pause is kept";
   EXPECT_NE(left[secondTone], 0.0f) << "the second tone comes 20 ms after the first";
@@ -175,9 +175,9 @@ TEST(EngineDevice, DummyDevicePlaysTheSynthesiser) {
   EXPECT_EQ(engine.synthLoaded(), haveFont);
   for (int byte : {0x90, 60, 80})
     engine.post({0, SoundEvent::midiByte, static_cast<std::uint8_t>(byte), 0});
-  for (int i = 0; i < 500 && engine.renderedFrames() < AudioEngine::sampleRate / 10; ++i)
+  for (int i = 0; i < 500 && engine.renderedFrames() < audioSampleRate / 10; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_GE(engine.renderedFrames(), AudioEngine::sampleRate / 10);
+  EXPECT_GE(engine.renderedFrames(), audioSampleRate / 10);
   engine.stop();
   EXPECT_FALSE(engine.deviceOpen());
   EXPECT_FALSE(engine.midiAvailable() && !machineHasSequencer());
@@ -206,10 +206,10 @@ TEST(SoundFont, UnloadableFileIsReportedNotPrinted) {
   std::ofstream(path) << "not a SoundFont";
   testing::internal::CaptureStderr();
   std::string error;
-  EXPECT_EQ(GmSynth::load(path.string(), AudioEngine::sampleRate, error), nullptr);
+  EXPECT_EQ(GmSynth::load(path.string(), audioSampleRate, error), nullptr);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_NE(error.find(path.string()), std::string::npos) << error;
-  EXPECT_EQ(GmSynth::load("/nonexistent.sf2", AudioEngine::sampleRate, error), nullptr);
+  EXPECT_EQ(GmSynth::load("/nonexistent.sf2", audioSampleRate, error), nullptr);
   EXPECT_NE(error.find("/nonexistent.sf2"), std::string::npos) << error;
 
   // An override that cannot be loaded is named once, and the Debian font takes over.
@@ -217,7 +217,7 @@ TEST(SoundFont, UnloadableFileIsReportedNotPrinted) {
   ASSERT_FALSE(soundFontCandidates().empty());
   EXPECT_EQ(soundFontCandidates().front(), path.string());
   testing::internal::CaptureStderr();
-  const auto synth = loadDefaultSynth(AudioEngine::sampleRate, error);
+  const auto synth = loadDefaultSynth(audioSampleRate, error);
   const std::string printed = testing::internal::GetCapturedStderr();
   EXPECT_NE(printed.find("AURELOPHON_SOUNDFONT"), std::string::npos);
   EXPECT_EQ(synth != nullptr, soundFontCandidates().size() > 1);

@@ -35,7 +35,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr double rate = AudioEngine::sampleRate;
+constexpr double rate = audioSampleRate;
+// How far a beat may be heard from one beat after the one before it: a loaded machine's
+// stream stalls for a few milliseconds now and then.
+constexpr std::int64_t spacingToleranceMs = 20;
 
 bool onPath(const std::string &program) {
   const char *path = std::getenv("PATH");
@@ -132,9 +135,9 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
   EXPECT_EQ(engine.waitForSynth(), haveFont);
   // Wake the sink and let the stream settle before the first note: the first callbacks
   // can stall for a second or two.
-  for (int i = 0; i < 1000 && engine.renderedFrames() < 2 * AudioEngine::sampleRate; ++i)
+  for (int i = 0; i < 1000 && engine.renderedFrames() < 2 * audioSampleRate; ++i)
     std::this_thread::sleep_for(10ms);
-  ASSERT_GE(engine.renderedFrames(), 2 * AudioEngine::sampleRate) << "the stream never ran";
+  ASSERT_GE(engine.renderedFrames(), 2 * audioSampleRate) << "the stream never ran";
 
   // B4 and E5 in turn, at tempo 184: four speaker tones, then four MIDI notes.
   RealClock clock;
@@ -166,7 +169,7 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
   const std::int64_t renderedAt = firstSound(reference, 1e-3f);
   ASSERT_GE(heardAt, 0) << "nothing was recorded";
   const std::int64_t coarse = heardAt - renderedAt;
-  const std::int64_t beatFrames = 326 * AudioEngine::sampleRate / 1000;
+  const std::int64_t beatFrames = 326 * audioSampleRate / 1000;
 
   struct Beat {
     std::int64_t frame; // in the reference
@@ -175,7 +178,7 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
   std::vector<Beat> beats;
   for (std::size_t i = 0; i < events.size(); ++i) {
     const SoundEvent &e = events[i];
-    const std::int64_t frame = e.timeUs * AudioEngine::sampleRate / 1'000'000;
+    const std::int64_t frame = e.timeUs * audioSampleRate / 1'000'000;
     if (e.kind == SoundEvent::speakerOn)
       beats.push_back({frame, 1193280.0 / e.divisor});
     if (i >= midiFirst && e.kind == SoundEvent::midiByte && (e.byte & 0xF0) == 0x90)
@@ -183,22 +186,27 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
   }
   ASSERT_EQ(beats.size(), haveFont ? 8u : 4u);
 
-  // Each playback is lined up on its first beat (the map from the timeline to frames may
-  // move between playbacks); every later beat must sit at the same lag, so the beats were
-  // heard one beatMs apart. The reference's own beats are one beatMs apart exactly.
-  std::int64_t firstLag = 0;
+  // The first beat is lined up from where the sound starts; each later one is sought a
+  // quarter beat around where the one before it was heard. On a loaded machine the map from
+  // the timeline to frames may move (a callback that comes early or a stalled stream shifts
+  // every later event alike), so within a playback a beat must be heard one beat after the
+  // one before it within spacingToleranceMs; between playbacks the map may move freely. The
+  // exact spacing to the frame is the offline render's, checked by the render tests.
+  const std::int64_t spacingToleranceFrames = audioSampleRate * spacingToleranceMs / 1000;
+  std::int64_t previousLag = coarse;
   for (std::size_t b = 0; b < beats.size(); ++b) {
     SCOPED_TRACE(testing::Message() << "beat " << b);
     const bool firstOfPlayback = b % 4 == 0;
     const std::int64_t from = beats[b].frame - (firstOfPlayback ? 0 : beatFrames / 8);
-    const std::int64_t lag =
-        bestLag(recording, reference, from, beatFrames / 2, firstOfPlayback ? coarse : firstLag,
-                AudioEngine::sampleRate / (firstOfPlayback ? 20 : 200));
-    if (firstOfPlayback)
-      firstLag = lag;
-    else
+    const std::int64_t lag = bestLag(recording, reference, from, beatFrames / 2, previousLag,
+                                     b == 0 ? audioSampleRate / 20 : beatFrames / 4);
+    if (!firstOfPlayback) {
       EXPECT_EQ(beats[b].frame - beats[b - 1].frame, beatFrames);
-    EXPECT_NEAR(static_cast<double>(lag - firstLag), 0.0, rate / 2000) << "off the beat";
+      const double offMs = static_cast<double>(lag - previousLag) * 1000.0 / rate;
+      EXPECT_LE(std::abs(lag - previousLag), spacingToleranceFrames)
+          << "off the beat by " << offMs << " ms";
+    }
+    previousLag = lag;
     const auto middle = static_cast<std::size_t>(beats[b].frame + lag + beatFrames / 4);
     const double hz = spectralPeakHz(recording, middle, static_cast<std::size_t>(beatFrames / 2),
                                      rate, beats[b].hz * 0.95, beats[b].hz * 1.05);

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr double rate = Mixer::sampleRate;
+constexpr double rate = audioSampleRate;
 
 std::int64_t framesAtMs(std::int64_t ms) {
-  return ms * Mixer::sampleRate / 1000;
+  return ms * audioSampleRate / 1000;
 }
 
 // The left channel of the mixer alone (no synthesiser) after applying events at frame 0.
@@ -58,7 +58,7 @@ TEST(SpeakerRender, PitchIsTheTimerFrequency) {
     SCOPED_TRACE(divisor);
     const double expected = 1193280.0 / (divisor == 0 ? 65536 : divisor);
     const auto left =
-        renderSpeaker({speakerOn(static_cast<std::uint16_t>(divisor))}, 3 * Mixer::sampleRate);
+        renderSpeaker({speakerOn(static_cast<std::uint16_t>(divisor))}, 3 * audioSampleRate);
     const double measured = zeroCrossingHz(left, framesAtMs(10), left.size(), rate);
     EXPECT_NEAR(measured, expected, expected * 0.005);
   }
@@ -74,8 +74,7 @@ TEST(SpeakerRender, RampsInAndOutWithoutAClick) {
   const auto left = leftChannel(stereo);
   auto peak = [&](std::int64_t fromUs, std::int64_t toUs) {
     float p = 0.0f;
-    for (auto i = fromUs * Mixer::sampleRate / 1'000'000; i < toUs * Mixer::sampleRate / 1'000'000;
-         ++i)
+    for (auto i = fromUs * audioSampleRate / 1'000'000; i < toUs * audioSampleRate / 1'000'000; ++i)
       p = std::fmax(p, std::fabs(left[i]));
     return p;
   };
@@ -192,7 +191,7 @@ TEST(WavFile, HoldsTheRenderAsSixteenBitStereo) {
   };
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
   EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "WAVE");
-  EXPECT_EQ(u32(24), static_cast<std::uint32_t>(Mixer::sampleRate));
+  EXPECT_EQ(u32(24), static_cast<std::uint32_t>(audioSampleRate));
   EXPECT_EQ(bytes[22], 2);  // channels
   EXPECT_EQ(bytes[34], 16); // bits
   EXPECT_EQ(u32(40), 4u * framesAtMs(250));

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <algorithm>
 
 namespace {
 
@@ -50,47 +50,65 @@ TEST(RealClock, TickCountIsWithinTheDay) {
   EXPECT_LE(clock.biosTickCount(), biosTicksAt(microsecondsPerDay - 1));
 }
 
-// The hook sees each deadline as the previous one plus the wait's length, however late it
-// returns, until the program has fallen more than resyncAfterUs behind.
+// The real clock's timeline on a time of the test's own: the hook wakes hookLateUs after each
+// deadline, as a loaded machine's sleeps do.
+std::int64_t fakeNowUs = 0;
 std::int64_t lastDeadline = 0;
 std::int64_t hookLateUs = 0;
 void lateHook(std::int64_t deadlineUs) {
   lastDeadline = deadlineUs;
-  sleepUntilUs(deadlineUs + hookLateUs);
+  fakeNowUs = std::max(fakeNowUs, deadlineUs + hookLateUs);
 }
 
-TEST(RealClock, EachWaitEndsAtThePreviousDeadlinePlusItsLength) {
-  RealClock clock;
+void useFakeTime(RealClock &clock) {
+  fakeNowUs = 1'000'000'000;
+  clock.nowUs = [] { return fakeNowUs; };
+  clock.sleepUntil = [](std::int64_t deadlineUs) { fakeNowUs = std::max(fakeNowUs, deadlineUs); };
   clock.serveWhileWaiting = lateHook;
-  hookLateUs = 3'000;
-  const std::int64_t start = clock.timelineUs();
-  clock.waitMs(10);
-  EXPECT_EQ(lastDeadline, start + 10'000);
-  clock.waitMs(10);
-  EXPECT_EQ(lastDeadline, start + 20'000);
-  EXPECT_EQ(clock.timelineUs(), start + 20'000);
-  EXPECT_GE(steadyNowUs(), start + 23'000);
 }
 
-TEST(RealClock, FallingFarBehindRejoinsTheClock) {
-  RealClock clock;
-  clock.serveWhileWaiting = lateHook;
-  hookLateUs = RealClock::resyncAfterUs + 20'000;
-  const std::int64_t start = clock.timelineUs();
-  clock.waitMs(1);
-  const std::int64_t after = clock.timelineUs();
-  EXPECT_GE(after, start + 1'000 + hookLateUs);
-  EXPECT_LE(after, steadyNowUs());
+TEST(RealClock, EachWaitEndsAtThePreviousDeadlinePlusItsLengthUntilFarBehind) {
+  struct Case {
+    std::int64_t lateUs;
+    bool rejoins; // the second wait starts from the clock, not from the first deadline
+  };
+  const Case cases[] = {
+      {0, false},
+      {3'000, false},
+      {RealClock::resyncAfterUs, false},
+      {RealClock::resyncAfterUs + 1, true},
+      {RealClock::resyncAfterUs + 20'000, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.lateUs);
+    RealClock clock;
+    useFakeTime(clock);
+    hookLateUs = c.lateUs;
+    const std::int64_t start = clock.timelineUs();
+    clock.waitMs(10);
+    EXPECT_EQ(lastDeadline, start + 10'000);
+    EXPECT_EQ(clock.timelineUs(), c.rejoins ? fakeNowUs : start + 10'000);
+    clock.waitMs(10);
+    EXPECT_EQ(lastDeadline, c.rejoins ? start + 10'000 + c.lateUs + 10'000 : start + 20'000);
+  }
 }
 
-TEST(RealClock, ShortAndNonPositiveWaitsReturn) {
+TEST(RealClock, NonPositiveWaitsReturnAtOnce) {
   RealClock clock;
+  useFakeTime(clock);
+  lastDeadline = 0;
   const std::int64_t start = clock.timelineUs();
   clock.waitMs(0);
   clock.waitMs(-1);
   EXPECT_EQ(clock.timelineUs(), start);
-  clock.waitMs(1);
-  EXPECT_GE(steadyNowUs(), start + 1'000);
+  EXPECT_EQ(lastDeadline, 0) << "no wait was served";
+}
+
+TEST(RealClock, AWaitOnTheSteadyClockLastsAtLeastItsLength) {
+  RealClock clock;
+  const std::int64_t before = steadyNowUs();
+  clock.waitMs(2);
+  EXPECT_GE(steadyNowUs(), before + 2'000);
 }
 
 } // namespace
