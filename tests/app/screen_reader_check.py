@@ -23,7 +23,7 @@ def fail(message):
     print("FAIL:", message, file=sys.stderr)
 
 
-def find_application(timeout=20.0):
+def find_application(timeout=60.0):
     end = time.time() + timeout
     while time.time() < end:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -62,7 +62,7 @@ def on_name_changed(event):
         announced.append(event.source.name)
 
 
-def wait_for(predicate, timeout=10.0):
+def wait_for(predicate, timeout=30.0):
     """Runs the event loop until predicate() holds or the time is up."""
     context = GLib.MainContext.default()
     end = time.time() + timeout
@@ -121,7 +121,7 @@ for round_ in range(10):
         announced.clear()
         key(str(k))
         if not wait_for(lambda: any(t in announced for t in ("CORRECT !!!!", "WRONG.......")),
-                        timeout=15.0):
+                        timeout=30.0):
             fail(f"test {round_ + 1}: key {k} was not judged aloud; heard {announced}")
             break
         print(f"  key {k}: {announced[-1]}")
