@@ -11,6 +11,7 @@ PACKAGES=(
   timgm6mb-soundfont fluid-soundfont-gm
   pulseaudio pulseaudio-utils
   xvfb xdotool imagemagick openbox
+  desktop-file-utils appstream
 )
 
 missing=()
