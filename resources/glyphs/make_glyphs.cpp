@@ -193,14 +193,16 @@ struct IconBox {
 };
 
 constexpr IconBox iconBoxes[] = {
-    {Ink::Paper, 0, 8, 32, 25}, // the staff's ground
-    {Ink::Black, 0, 8, 32, 9},  // its five lines
-    {Ink::Black, 0, 12, 32, 13},  {Ink::Black, 0, 16, 32, 17}, {Ink::Black, 0, 20, 32, 21},
-    {Ink::Black, 0, 24, 32, 25},  {Ink::Red, 7, 17, 12, 22}, // low head, in the lowest space but
-                                                             // one
-    {Ink::Black, 11, 3, 12, 17},                             // its stem up from the right edge
-    {Ink::Red, 19, 9, 24, 14},                               // higher head
-    {Ink::Black, 19, 14, 20, 29},                            // its stem down from the left edge
+    {Ink::Paper, 0, 8, 32, 25},   // the staff's ground
+    {Ink::Black, 0, 8, 32, 9},    // top line
+    {Ink::Black, 0, 12, 32, 13},  // second line
+    {Ink::Black, 0, 16, 32, 17},  // middle line
+    {Ink::Black, 0, 20, 32, 21},  // fourth line
+    {Ink::Black, 0, 24, 32, 25},  // bottom line
+    {Ink::Red, 7, 17, 12, 22},    // low head, in the lowest space but one
+    {Ink::Black, 11, 3, 12, 17},  // its stem up from the right edge
+    {Ink::Red, 19, 9, 24, 14},    // higher head
+    {Ink::Black, 19, 14, 20, 29}, // its stem down from the left edge
 };
 
 std::vector<std::uint8_t> drawIcon(int size) {
