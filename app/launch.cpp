@@ -31,6 +31,14 @@ bool isOption(const char *argument, const char *option) {
   return std::strcmp(argument, option) == 0;
 }
 
+// An answer that could not be written is no success.
+int answered() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+    return 0;
+  std::fputs("aurelophon: cannot write to standard output\n", stderr);
+  return 1;
+}
+
 } // namespace
 
 std::optional<int> answerCommandLine(int argc, char **argv) {
@@ -38,11 +46,11 @@ std::optional<int> answerCommandLine(int argc, char **argv) {
     return std::nullopt;
   if (argc == 2 && isOption(argv[1], "--help")) {
     std::printf("%s\n\n%s", usage, help);
-    return 0;
+    return answered();
   }
   if (argc == 2 && isOption(argv[1], "--version")) {
     std::printf("aurelophon %s\n", AURELOPHON_VERSION);
-    return 0;
+    return answered();
   }
   // The first argument that is not understood, or the second of two that are.
   const bool firstKnown = isOption(argv[1], "--help") || isOption(argv[1], "--version");

@@ -38,6 +38,15 @@ if run 0 --version; then
   [ "$(cat "$out")" = "aurelophon $version" ] || fail "--version printed '$(cat "$out")'"
 fi
 
+# An answer that cannot be written is a failure, not a silent success.
+for option in --help --version; do
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=none timeout 20 "$program" "$option" \
+    >/dev/full 2>"$err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "aurelophon $option >/dev/full exited $status, expected 1"
+  grep -q 'cannot write' "$err" || fail "aurelophon $option >/dev/full gave no message"
+done
+
 # bad NAMED ARG...: the command line ARG... is refused with one line on standard error that
 # names the argument NAMED.
 bad() {
