@@ -1,4 +1,5 @@
 // AURELOPHON: wires the real platform parts together and starts the program.
+#include "app/launch.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/clock/real_clock.h"
 #include "platform/ports/program_devices.h"
@@ -8,7 +9,14 @@
 #include "sound/message_box.h"
 
 int main(int argc, char **argv) {
-  startWindowSystem(argc, argv);
+  if (const std::optional<int> answered = answerCommandLine(argc, argv))
+    return *answered;
+  chooseDisplayPlatform();
+  // The window system gets the program's name alone: the command line is the program's.
+  static char name[] = "aurelophon";
+  static char *windowSystemArgv[] = {name, nullptr};
+  int windowSystemArgc = 1;
+  startWindowSystem(windowSystemArgc, windowSystemArgv);
   static RealClock clock;
   clock.serveWhileWaiting = serveWindowSystemUntil;
   programClock = &clock;

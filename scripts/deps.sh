@@ -12,6 +12,7 @@ PACKAGES=(
   pulseaudio pulseaudio-utils
   xvfb xdotool imagemagick openbox
   at-spi2-core dbus-daemon python3-pyatspi
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -27,7 +27,7 @@ void startWindowSystem(int &argc, char **argv) {
   unsetenv("QT_SCREEN_SCALE_FACTORS");
   application = std::make_unique<QApplication>(argc, argv);
   QApplication::setApplicationName(QStringLiteral("AURELOPHON"));
-  QApplication::setDesktopFileName(QStringLiteral("aurelophon"));
+  QApplication::setDesktopFileName(QStringLiteral("io.github.aurelophon.Aurelophon"));
   QApplication::setFont(systemFont());
   installKeyCapture();
 }
