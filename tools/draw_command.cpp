@@ -5,7 +5,7 @@
 #include "resources/glyphs/png_writer.h"
 #include "tools/args.h"
 #include "tools/commands.h"
-#include "tools/test_json.h"
+#include "tools/test_set_json.h"
 #include "tools/window_size_args.h"
 
 #include "generation/test_data.h"

@@ -3,7 +3,7 @@
 #include "generation/scripted_random.h"
 #include "tools/args.h"
 #include "tools/commands.h"
-#include "tools/test_json.h"
+#include "tools/test_set_json.h"
 
 #include <cstdio>
 #include <fstream>

@@ -13,7 +13,7 @@
 #include "sound/sound_settings.h"
 #include "tools/args.h"
 #include "tools/commands.h"
-#include "tools/test_json.h"
+#include "tools/test_set_json.h"
 
 #include <cstdio>
 #include <iostream>

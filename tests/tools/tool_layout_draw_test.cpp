@@ -1,5 +1,5 @@
 // aurelophon-tool layout and draw, run as a person would run them.
-#include "../tools/tool_run.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 

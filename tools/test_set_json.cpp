@@ -1,4 +1,4 @@
-#include "tools/test_json.h"
+#include "tools/test_set_json.h"
 
 #include "generation/test_data.h"
 #include "tools/args.h"

@@ -1,5 +1,5 @@
 // aurelophon-tool play, run as a separate program.
-#include "../tools/tool_run.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 
