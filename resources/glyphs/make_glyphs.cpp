@@ -271,10 +271,11 @@ int main(int argc, char **argv) {
   icons << "// Made by make_glyphs: the icon aurel as PNG files.\n"
            "#include \"resources/glyphs/glyph_images.h\"\n\nnamespace {\n";
   for (const int size : iconSizes) {
-    const std::vector<std::uint8_t> png = encodePng(size, size, 6, drawIcon(size));
+    const std::vector<std::uint8_t> png = encodePng(size, size, PngPixels::rgba, drawIcon(size));
     const std::string path = dir + "/aurel-" + std::to_string(size) + ".png";
-    if (!writePngFile(path, png)) {
-      std::fprintf(stderr, "make_glyphs: cannot write %s\n", path.c_str());
+    std::string error;
+    if (!writePngFile(path, png, error)) {
+      std::fprintf(stderr, "make_glyphs: %s\n", error.c_str());
       return 1;
     }
     icons << "const std::uint8_t aurel" << size << "[] = {";
