@@ -9,13 +9,13 @@ bool readInput(std::FILE *in, std::string &text, std::string &error) {
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
     if (text.size() + n > inputLimit) {
-      error = "standard input is longer than 1 MiB, the most a test can take";
+      error = "longer than 1 MiB, more than any test takes";
       return false;
     }
     text.append(buffer, n);
   }
   if (std::ferror(in)) {
-    error = std::string("cannot read standard input: ") + std::strerror(errno);
+    error = std::string("cannot be read: ") + std::strerror(errno);
     return false;
   }
   return true;
