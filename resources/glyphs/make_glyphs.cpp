@@ -273,9 +273,12 @@ int main(int argc, char **argv) {
   for (const int size : iconSizes) {
     const std::vector<std::uint8_t> png = encodePng(size, size, PngPixels::rgba, drawIcon(size));
     const std::string path = dir + "/aurel-" + std::to_string(size) + ".png";
-    std::string error;
-    if (!writePngFile(path, png, error)) {
-      std::fprintf(stderr, "make_glyphs: %s\n", error.c_str());
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char *>(png.data()),
+               static_cast<std::streamsize>(png.size()));
+    file.close();
+    if (png.empty() || !file) {
+      std::fprintf(stderr, "make_glyphs: cannot write %s\n", path.c_str());
       return 1;
     }
     icons << "const std::uint8_t aurel" << size << "[] = {";

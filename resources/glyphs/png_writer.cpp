@@ -2,10 +2,6 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 namespace {
 
 void appendBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -50,26 +46,4 @@ std::vector<std::uint8_t> encodePng(int width, int height, PngPixels kind,
       !encodeInto(&file, width, height, colourType, rowBytes, pixels.data()))
     file.clear();
   return file;
-}
-
-bool writePngFile(const std::string &path, const std::vector<std::uint8_t> &png,
-                  std::string &error) {
-  if (png.empty()) {
-    error = "cannot encode " + path;
-    return false;
-  }
-  std::FILE *file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  errno = 0;
-  const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-  // The last bytes reach the file only when it is closed.
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    error = "cannot write " + path + ": " + (errno != 0 ? std::strerror(errno) : "write error");
-    return false;
-  }
-  return true;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 enum class PngPixels {
@@ -13,7 +12,3 @@ enum class PngPixels {
 // The whole PNG file of width x height pixels, rows top first; empty if libpng fails.
 std::vector<std::uint8_t> encodePng(int width, int height, PngPixels kind,
                                     const std::vector<std::uint8_t> &pixels);
-
-// Writes png to path. False, with the reason in error, when it cannot be written whole.
-bool writePngFile(const std::string &path, const std::vector<std::uint8_t> &png,
-                  std::string &error);
