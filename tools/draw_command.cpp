@@ -59,7 +59,7 @@ bool parseDrawArgs(std::span<const std::string_view> args, DrawArgs &d, int &sta
           ""));
   addInteger(app, "--notes", testOptions.noteCount, "notes in an example", 2, 4);
   addInteger(app, "--voices", testOptions.voiceCount, "voices", 1, 3);
-  addInteger(app, "--clef", testOptions.clef, "treble, bass or alto", 0, 2);
+  addInteger(app, "--clef", testOptions.clef, "treble (0), alto (1) or bass (2)", 0, 2);
   app.add_flag("--focus", d.focus, "draws the focus frame too");
   return parseArguments(app, args, status);
 }

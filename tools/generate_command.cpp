@@ -15,12 +15,12 @@ bool parseGenerateArgs(std::span<const std::string_view> args, GenerateArgs &g, 
                                    "line of JSON.");
   addInteger(app, "--notes", testOptions.noteCount, "notes in an example", 0, 7, {2, 3, 4});
   addInteger(app, "--voices", testOptions.voiceCount, "voices", 0, 7, {1, 2, 3});
-  addInteger(app, "--clef", testOptions.clef, "treble, bass or alto", 0, 7, {0, 1, 2});
+  addInteger(app, "--clef", testOptions.clef, "treble (0), alto (1) or bass (2)", 0, 7, {0, 1, 2});
   addInteger(app, "--chromatic", testOptions.chromatic, "chromatic notes", 0, 7, {0, 1});
   addInteger(app, "--accidentals", testOptions.accidentalRange, "most signs in the key", 0, 7,
              {0, 2, 4, 7});
-  addInteger(app, "--start", testOptions.startMode, "any note, major or minor tonic", 0, 7,
-             {0, 1, 2});
+  addInteger(app, "--start", testOptions.startMode,
+             "the major (0) or minor (1) tonic, or any note (2)", 0, 7, {0, 1, 2});
   addInteger(app, "--close", testOptions.closePosition, "close position", 0, 7, {0, 1});
   addInteger(app, "--seed", g.seed, "seeds the program's random stream", 0, 65535);
   app.add_option("--draws", g.drawsPath,

@@ -89,7 +89,7 @@ bool parsePlayArgs(std::span<const std::string_view> args, PlayArgs &p, int &sta
   addInteger(app, "--mode", p.mode, "silent (0), speaker (1) or MIDI (2)", 0, 2)->required();
   addInteger(app, "--notes", testOptions.noteCount, "notes in an example", 2, 4);
   addInteger(app, "--voices", testOptions.voiceCount, "voices", 1, 3);
-  addInteger(app, "--clef", testOptions.clef, "treble, bass or alto", 0, 2);
+  addInteger(app, "--clef", testOptions.clef, "treble (0), alto (1) or bass (2)", 0, 2);
   // From 2 up, one beat (60000 / tempo ms) fits the 16 bits it is kept in.
   addInteger(app, "--tempo", soundSettings.tempo, "beats a minute", 2, 32767);
   addTriple(app, "--volume", soundSettings.voiceVolume, "each voice's volume", 0, 127);

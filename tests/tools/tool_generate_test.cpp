@@ -89,6 +89,14 @@ TEST(ToolGenerate, RejectsBadArgumentsWithUsage) {
   }
 }
 
+TEST(ToolGenerate, HelpGoesToStandardOutputWithEveryOption) {
+  const ToolRun run = runTool("generate --help");
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char *option : {"--notes", "--voices", "--clef", "--chromatic", "--accidentals",
+                             "--start", "--close", "--seed", "--draws", "--count"})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
 TEST(ToolGenerate, BadDrawsExitTwoAndSayWhy) {
   struct Case {
     const char *arguments;
