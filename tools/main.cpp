@@ -6,11 +6,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <string_view>
 #include <unistd.h>
-#include <vector>
 
+// Only the C library is used here, so that the dispatcher loads nothing else before the
+// subcommand's program does.
 namespace {
 
 constexpr std::string_view subcommands[] = {"generate", "play", "layout", "draw"};
@@ -25,17 +25,6 @@ int usage() {
   return 2;
 }
 
-// This program's folder, with a trailing slash, from the kernel rather than from argv[0]
-// or the search path.
-std::string ownFolder() {
-  char self[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0)
-    return {};
-  const std::string path(self, static_cast<std::size_t>(length));
-  return path.substr(0, path.rfind('/') + 1);
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -44,12 +33,27 @@ int main(int argc, char **argv) {
   for (std::string_view name : subcommands) {
     if (name != argv[1])
       continue;
-    const std::string program = ownFolder() + "aurelophon-tool-" + std::string(name);
-    std::vector<char *> arguments{const_cast<char *>(program.c_str())};
-    arguments.insert(arguments.end(), argv + 2, argv + argc + 1);
-    execv(program.c_str(), arguments.data());
-    std::fprintf(stderr, "aurelophon-tool: cannot run %s: %s\n", program.c_str(),
-                 std::strerror(errno));
+    // This program's folder from the kernel, rather than from argv[0] or the search path.
+    char program[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
+    int folder = length > 0 ? static_cast<int>(length) : 0;
+    while (folder > 0 && program[folder - 1] != '/')
+      --folder;
+    // Without its folder a bare name would be looked up in the working folder.
+    if (folder == 0) {
+      std::fputs("aurelophon-tool: cannot find the folder of this program\n", stderr);
+      return 1;
+    }
+    if (std::snprintf(program + folder, sizeof program - static_cast<size_t>(folder),
+                      "aurelophon-tool-%.*s", static_cast<int>(name.size()),
+                      name.data()) >= static_cast<int>(sizeof program) - folder) {
+      std::fputs("aurelophon-tool: the path of this program is too long\n", stderr);
+      return 1;
+    }
+    // The subcommand's program sees its own path first, then the arguments after the name.
+    argv[1] = program;
+    execv(program, argv + 1);
+    std::fprintf(stderr, "aurelophon-tool: cannot run %s: %s\n", program, std::strerror(errno));
     return 1;
   }
   return usage();
