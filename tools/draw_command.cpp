@@ -3,7 +3,7 @@
 #include "notation/layout.h"
 #include "resources/glyphs/glyph_images.h"
 #include "resources/glyphs/png_writer.h"
-#include "tools/args.h"
+#include "tools/cli_options.h"
 #include "tools/commands.h"
 #include "tools/test_set_json.h"
 #include "tools/tool_io.h"
@@ -42,26 +42,22 @@ std::vector<std::uint8_t> encodePbm(int width, int height,
 } // namespace
 
 bool parseDrawArgs(std::span<const std::string_view> args, DrawArgs &d, int &status) {
-  SubcommandParser app("draw", "Draws one example of the test on standard input (as generate "
-                               "prints it) at the size the layout of a W x H main window gives "
-                               "it. Options not given keep their defaults.");
-  addWindowSizeOptions(app, d.size);
-  addInteger(app, "--example", d.example, "which example", 0, 5)->required();
-  app.add_option("--out", d.out, "the image file")
-      ->required()
-      ->type_name("FILE.png|FILE.pbm")
-      ->check(CLI::Validator(
-          [](std::string &name) -> std::string {
-            return endsWith(name, ".png") || endsWith(name, ".pbm")
-                       ? std::string()
-                       : "the file name must end in .png or .pbm";
-          },
-          ""));
-  addInteger(app, "--notes", testOptions.noteCount, "notes in an example", 2, 4);
-  addInteger(app, "--voices", testOptions.voiceCount, "voices", 1, 3);
-  addInteger(app, "--clef", testOptions.clef, "treble (0), alto (1) or bass (2)", 0, 2);
-  app.add_flag("--focus", d.focus, "draws the focus frame too");
-  return parseArguments(app, args, status);
+  SubcommandOptions options("draw", "Draws one example of the test on standard input (as "
+                                    "generate prints it) at the size the layout of a W x H main "
+                                    "window gives it. Options not given keep their defaults.");
+  options.windowSize(d.size);
+  options.integer("--example", d.example, "which example", 0, 5, {}, Presence::required);
+  options.text("--out", d.out, "the image file", "FILE.png|FILE.pbm", Presence::required,
+               [](const std::string &name) -> std::string {
+                 return endsWith(name, ".png") || endsWith(name, ".pbm")
+                            ? std::string()
+                            : "the file name must end in .png or .pbm";
+               });
+  options.integer("--notes", testOptions.noteCount, "notes in an example", 2, 4);
+  options.integer("--voices", testOptions.voiceCount, "voices", 1, 3);
+  options.integer("--clef", testOptions.clef, "treble (0), alto (1) or bass (2)", 0, 2);
+  options.flag("--focus", d.focus, "draws the focus frame too");
+  return options.parse(args, status);
 }
 
 int drawCommand(std::span<const std::string_view> args) {

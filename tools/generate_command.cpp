@@ -1,6 +1,7 @@
 // aurelophon-tool generate: runs the test generator and prints each test as JSON.
 #include "generation/generator.h"
 #include "generation/scripted_random.h"
+#include "tools/cli_options.h"
 #include "tools/commands.h"
 #include "tools/draw_stream.h"
 #include "tools/test_set_json.h"
@@ -11,27 +12,27 @@
 #include <memory>
 
 bool parseGenerateArgs(std::span<const std::string_view> args, GenerateArgs &g, int &status) {
-  SubcommandParser app("generate", "Makes tests as the program does and prints each as one "
-                                   "line of JSON.");
-  addInteger(app, "--notes", testOptions.noteCount, "notes in an example", 0, 7, {2, 3, 4});
-  addInteger(app, "--voices", testOptions.voiceCount, "voices", 0, 7, {1, 2, 3});
-  addInteger(app, "--clef", testOptions.clef, "treble (0), alto (1) or bass (2)", 0, 7, {0, 1, 2});
-  addInteger(app, "--chromatic", testOptions.chromatic, "chromatic notes", 0, 7, {0, 1});
-  addInteger(app, "--accidentals", testOptions.accidentalRange, "most signs in the key", 0, 7,
-             {0, 2, 4, 7});
-  addInteger(app, "--start", testOptions.startMode,
-             "the major (0) or minor (1) tonic, or any note (2)", 0, 7, {0, 1, 2});
-  addInteger(app, "--close", testOptions.closePosition, "close position", 0, 7, {0, 1});
-  addInteger(app, "--seed", g.seed, "seeds the program's random stream", 0, 65535);
-  app.add_option("--draws", g.drawsPath,
-                 "a file (- for standard input) of draws 0..32767 to use instead; one test "
-                 "may read at most 1 MiB of it")
-      ->type_name("FILE");
-  addInteger(app, "--count", g.count, "tests to make", 1, 1000000);
-  if (!parseArguments(app, args, status))
+  SubcommandOptions options("generate", "Makes tests as the program does and prints each as "
+                                        "one line of JSON.");
+  TestOptions &o = testOptions;
+  options.integer("--notes", o.noteCount, "notes in an example", 2, 4);
+  options.integer("--voices", o.voiceCount, "voices", 1, 3);
+  options.integer("--clef", o.clef, "treble (0), alto (1) or bass (2)", 0, 2);
+  options.integer("--chromatic", o.chromatic, "chromatic notes", 0, 1);
+  options.integer("--accidentals", o.accidentalRange, "most signs in the key", 0, 7, {0, 2, 4, 7});
+  options.integer("--start", o.startMode, "the major (0) or minor (1) tonic, or any note (2)", 0,
+                  2);
+  options.integer("--close", o.closePosition, "close position", 0, 1);
+  options.integer("--seed", g.seed, "seeds the program's random stream", 0, 65535);
+  options.text("--draws", g.drawsPath,
+               "a file (- for standard input) of draws 0..32767 to use instead; one test may "
+               "read at most 1 MiB of it",
+               "FILE");
+  options.integer("--count", g.count, "tests to make", 1, 1000000);
+  if (!options.parse(args, status))
     return false;
   if ((g.seed >= 0) == !g.drawsPath.empty()) {
-    status = usageError(app, "give exactly one of --seed and --draws");
+    status = options.usageError("give exactly one of --seed and --draws");
     return false;
   }
   return true;

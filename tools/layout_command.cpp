@@ -1,5 +1,6 @@
 // aurelophon-tool layout: the main window's layout for a client size and line height.
 #include "notation/layout.h"
+#include "tools/cli_options.h"
 #include "tools/commands.h"
 #include "tools/tool_io.h"
 
@@ -25,10 +26,10 @@ template <std::size_t n> Json toJson(const Placement (&placements)[n]) {
 } // namespace
 
 bool parseLayoutArgs(std::span<const std::string_view> args, WindowSize &size, int &status) {
-  SubcommandParser app("layout", "Prints the main window's layout for a client size and line "
-                                 "height as one line of JSON.");
-  addWindowSizeOptions(app, size);
-  return parseArguments(app, args, status);
+  SubcommandOptions options("layout", "Prints the main window's layout for a client size and "
+                                      "line height as one line of JSON.");
+  options.windowSize(size);
+  return options.parse(args, status);
 }
 
 int layoutCommand(std::span<const std::string_view> args) {

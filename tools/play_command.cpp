@@ -11,6 +11,7 @@
 #include "sound/pitch_table.h"
 #include "sound/playback.h"
 #include "sound/sound_settings.h"
+#include "tools/cli_options.h"
 #include "tools/commands.h"
 #include "tools/test_set_json.h"
 #include "tools/tool_io.h"
@@ -37,20 +38,18 @@ bool parseTriple(std::string_view text, long lo, long hi, std::int16_t (&out)[ma
 }
 
 // An option of one value for each voice, V1,V2,V3.
-void addTriple(CLI::App &app, const std::string &flag, std::int16_t (&into)[maxVoices],
+void addTriple(SubcommandOptions &options, const std::string &flag, std::int16_t (&into)[maxVoices],
                const std::string &help, long lo, long hi) {
   const std::string range = std::to_string(lo) + ".." + std::to_string(hi);
-  app.add_option_function<std::string>(
-         flag, [&into, lo, hi](const std::string &text) { parseTriple(text, lo, hi, into); }, help)
-      ->check(CLI::Validator(
-          [lo, hi, range](std::string &text) -> std::string {
-            std::int16_t values[maxVoices];
-            return parseTriple(text, lo, hi, values)
-                       ? std::string()
-                       : "\"" + text + "\" is not three integers in " + range;
-          },
-          ""))
-      ->type_name(range + "," + range + "," + range);
+  options.text(
+      flag, help, range + "," + range + "," + range, Presence::optional,
+      [lo, hi, range](const std::string &text) -> std::string {
+        std::int16_t values[maxVoices];
+        return parseTriple(text, lo, hi, values)
+                   ? std::string()
+                   : "\"" + text + "\" is not three integers in " + range;
+      },
+      [&into, lo, hi](const std::string &text) { parseTriple(text, lo, hi, into); });
 }
 
 // The values that playback relies on, as the generator makes them.
@@ -84,20 +83,21 @@ struct WritePrinter final : PortTrace {
 } // namespace
 
 bool parsePlayArgs(std::span<const std::string_view> args, PlayArgs &p, int &status) {
-  SubcommandParser app("play", "Plays playedExample of the test on standard input (as generate "
-                               "prints it) on the virtual clock and prints every port write.");
-  addInteger(app, "--mode", p.mode, "silent (0), speaker (1) or MIDI (2)", 0, 2)->required();
-  addInteger(app, "--notes", testOptions.noteCount, "notes in an example", 2, 4);
-  addInteger(app, "--voices", testOptions.voiceCount, "voices", 1, 3);
-  addInteger(app, "--clef", testOptions.clef, "treble (0), alto (1) or bass (2)", 0, 2);
+  SubcommandOptions options("play", "Plays playedExample of the test on standard input (as "
+                                    "generate prints it) on the virtual clock and prints every "
+                                    "port write.");
+  options.integer("--mode", p.mode, "silent (0), speaker (1) or MIDI (2)", 0, 2, {},
+                  Presence::required);
+  options.integer("--notes", testOptions.noteCount, "notes in an example", 2, 4);
+  options.integer("--voices", testOptions.voiceCount, "voices", 1, 3);
+  options.integer("--clef", testOptions.clef, "treble (0), alto (1) or bass (2)", 0, 2);
   // From 2 up, one beat (60000 / tempo ms) fits the 16 bits it is kept in.
-  addInteger(app, "--tempo", soundSettings.tempo, "beats a minute", 2, 32767);
-  addTriple(app, "--volume", soundSettings.voiceVolume, "each voice's volume", 0, 127);
-  addTriple(app, "--channel", soundSettings.voiceChannel, "each voice's MIDI channel", 0, 15);
-  addInteger(app, "--spread", soundSettings.chordSpread, "how far a chord's notes spread", 0, 100);
-  app.add_option("--wav", p.wavPath, "also renders the playback into this WAV file")
-      ->type_name("FILE");
-  return parseArguments(app, args, status);
+  options.integer("--tempo", soundSettings.tempo, "beats a minute", 2, 32767);
+  addTriple(options, "--volume", soundSettings.voiceVolume, "each voice's volume", 0, 127);
+  addTriple(options, "--channel", soundSettings.voiceChannel, "each voice's MIDI channel", 0, 15);
+  options.integer("--spread", soundSettings.chordSpread, "how far a chord's notes spread", 0, 100);
+  options.text("--wav", p.wavPath, "also renders the playback into this WAV file", "FILE");
+  return options.parse(args, status);
 }
 
 int playCommand(std::span<const std::string_view> args) {
