@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 bool parseGenerateArgs(std::span<const std::string_view> args, GenerateArgs &g, int &status) {
   SubcommandOptions options("generate", "Makes tests as the program does and prints each as "
@@ -40,18 +39,13 @@ bool parseGenerateArgs(std::span<const std::string_view> args, GenerateArgs &g, 
 
 int runGenerate(const GenerateArgs &g, std::FILE *draws, const std::string &drawsName,
                 std::FILE *out) {
-  std::unique_ptr<StreamRandom> stream;
-  std::unique_ptr<ProgramRandom> seeded;
-  RandomSource *source;
-  if (g.seed >= 0)
-    source = (seeded = std::make_unique<ProgramRandom>(static_cast<std::uint16_t>(g.seed))).get();
-  else
-    source = (stream = std::make_unique<StreamRandom>(draws, drawsName)).get();
+  ProgramRandom seeded(static_cast<std::uint16_t>(g.seed >= 0 ? g.seed : 0));
+  StreamRandom stream(draws, drawsName);
+  RandomSource &source = g.seed >= 0 ? static_cast<RandomSource &>(seeded) : stream;
 
   for (long k = 0; k < g.count; ++k) {
-    if (stream)
-      stream->startGeneration();
-    CountingRandom counted(*source);
+    stream.startGeneration();
+    CountingRandom counted(source);
     bool result;
     try {
       result = generateTest(counted);

@@ -18,6 +18,6 @@ bool readInput(std::FILE *in, std::string &text, std::string &error);
 // "aurelophon-tool: cannot write <what>: <reason>" and gives status 1, otherwise 0.
 int finishOutput(std::FILE *out, const char *what);
 
-// Writes bytes to path, whole or not at all reported as done. False, with
-// "cannot write <path>: <reason>" in error, otherwise.
+// Writes bytes to path and closes it. False, with "cannot write <path>: <reason>" in error,
+// when any of it could not be written.
 bool writeFile(const std::string &path, const std::vector<std::uint8_t> &bytes, std::string &error);
