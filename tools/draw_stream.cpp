@@ -19,8 +19,7 @@ constexpr std::size_t longestValue = 16;
 
 int StreamRandom::get() {
   if (textRead_ == drawTextLimit)
-    throw BadDraws("a generation read more than 1 MiB of draws from " + name_ +
-                   " without completing a test");
+    throw BadDraws("read more than 1 MiB of draws from " + name_ + " without completing a test");
   const int c = std::getc(in_);
   if (c == EOF && std::ferror(in_))
     throw BadDraws("cannot read draws file " + name_ + ": " + std::strerror(errno));
