@@ -306,9 +306,13 @@ int main(int argc, char **argv) {
   icons << "// Made by make_glyphs: the icon aurel as PNG files.\n"
            "#include \"resources/glyphs/glyph_images.h\"\n\nnamespace {\n";
   for (const int size : iconSizes) {
-    const std::vector<std::uint8_t> png = encodePng(size, size, 6, drawIcon(size));
+    const std::vector<std::uint8_t> png = encodePng(size, size, PngPixels::rgba, drawIcon(size));
     const std::string path = dir + "/aurel-" + std::to_string(size) + ".png";
-    if (!writePngFile(path, png)) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char *>(png.data()),
+               static_cast<std::streamsize>(png.size()));
+    file.close();
+    if (png.empty() || !file) {
       std::fprintf(stderr, "make_glyphs: cannot write %s\n", path.c_str());
       return 1;
     }

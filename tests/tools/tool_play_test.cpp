@@ -1,5 +1,5 @@
 // aurelophon-tool play, run as a separate program.
-#include "../tools/tool_run.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -76,21 +76,29 @@ TEST(ToolPlay, BadArgumentsAndInputExitTwoAndPlayNothing) {
   };
   const Case cases[] = {
       {"play", "{}", "--mode is required"},
-      {"play --mode 3", "{}", "invalid value for --mode"},
-      {"play --mode 1 --tempo 1", "{}", "invalid value for --tempo"},
-      {"play --mode 1 --volume 80,80", "{}", "invalid value for --volume"},
-      {"play --mode 1 --channel 0,0,16", "{}", "invalid value for --channel"},
-      {"play --mode 1 --bogus 1", "{}", "unknown option --bogus"},
-      {"play --mode 1", "", "expected '{' at offset 0"},
+      {"play --mode 3", "{}", "--mode: \"3\" is not an integer in 0..2"},
+      {"play --mode 1 --tempo 1", "{}", "--tempo: \"1\" is not an integer in 2..32767"},
+      {"play --mode 1 --volume 80,80", "{}", "--volume: \"80,80\" is not three integers in 0..127"},
+      {"play --mode 1 --channel 0,0,16", "{}",
+       "--channel: \"0,0,16\" is not three integers in 0..15"},
+      {"play --mode 1 --bogus 1", "{}", "unexpected argument \"--bogus\""},
+      {"play --mode 1", "", "not valid JSON: parse error at line 1, column 1"},
       {"play --mode 1", "{\"playedExample\":2", "expected '}'"},
-      {"play --mode 1", "{\"playedExample\":1.5}", "expected '}'"},
-      {"play --mode 1", "{\"playedExample\":40000}", "integers in -32768..32767"},
+      {"play --mode 1", "{\"playedExample\":1.5}", "playedExample needs integers"},
+      {"play --mode 1", "{\"playedExample\":40000}",
+       "playedExample needs integers in -32768..32767"},
       {"play --mode 1", "{\"columnX\":[1,2,3]}", "columnX has too few elements"},
       {"play --mode 1", "{\"columnX\":[1,2,3,4,5]}", "columnX has too many elements"},
-      {"play --mode 1", "{\"exampleSteps\":[1]}", "expected '['"},
-      {"play --mode 1", "{} {}", "unexpected text after the object"},
+      {"play --mode 1", "{\"exampleSteps\":[[1,2,3,4,5,6]]}",
+       "exampleSteps has too few elements (needs 6)"},
+      {"play --mode 1", "{\"exampleSteps\":[1,2,3,4,5,6]}", "exampleSteps needs arrays of 4"},
+      {"play --mode 1", "{} {}", "expected end of input"},
       {"play --mode 1", "{\"playedExample\":6}", "playedExample must be within 0..5"},
       {"play --mode 1", "{\"keySignature\":-8}", "keySignature must be within -7..7"},
+      {"play --mode 1", "{\"pad\":-+-.eE}", "not valid JSON"},
+      {"play --mode 1", "{\"keySignature\":007}", "not valid JSON"},
+      // An escaped letter spells the same key.
+      {"play --mode 1", "{\"keySignatur\\u0065\":9}", "keySignature must be within -7..7"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.arguments + " < " + c.input);

@@ -9,6 +9,7 @@ std::string testSetJson(bool result, unsigned long draws);
 
 // Reads one JSON object as `generate` prints it into testSet: keySignature, playedExample,
 // exampleSteps, exampleAccidentals, columnX, keySignatureX and clefX where present (other
-// keys are skipped). Numbers must be integers in -32768..32767 and arrays of the records'
-// shapes. On bad input testSet is left as it was and error says what and where.
+// keys are skipped). The text must be valid JSON, numbers integers in -32768..32767 and
+// arrays of the records' shapes. On bad input testSet is left as it was and error says what
+// and where.
 bool readTestSetJson(std::string_view text, std::string &error);

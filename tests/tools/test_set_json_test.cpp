@@ -1,6 +1,6 @@
 // The tool's JSON reader takes back what the JSON writer printed, and nothing else.
 #include "generation/generator.h"
-#include "tools/test_json.h"
+#include "tools/test_set_json.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +58,9 @@ TEST(TestSetJson, SkipsOtherKeysOfAnyShapeAndKeepsAbsentFields) {
       << error;
   EXPECT_EQ(testSet.playedExample, 0);
   EXPECT_EQ(testSet.clefX, 9);
+  ASSERT_TRUE(readTestSetJson(R"({"clef\u0058":7,"\u0070layedExample":3})", error)) << error;
+  EXPECT_EQ(testSet.clefX, 7);
+  EXPECT_EQ(testSet.playedExample, 3);
   std::string deep(100, '[');
   EXPECT_FALSE(readTestSetJson("{\"a\":" + deep + "}", error));
 }

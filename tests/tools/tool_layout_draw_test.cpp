@@ -1,5 +1,5 @@
 // aurelophon-tool layout and draw, run as a person would run them.
-#include "../tools/tool_run.h"
+#include "tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(ToolLayout, RejectsMissingAndBadArguments) {
                            "layout --width 640 --height 0 --line-height 8193"}) {
     const ToolRun run = runTool(args);
     EXPECT_EQ(run.status, 2) << args;
-    EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
+    EXPECT_NE(run.err.find("Usage: aurelophon-tool"), std::string::npos) << args;
     EXPECT_TRUE(run.out.empty()) << args;
   }
 }
@@ -105,7 +105,7 @@ TEST(ToolDraw, RefusesExamplesWithoutAreaAndBadInput) {
                            "a.pbm --voices 4"}) {
     run = runTool(args, workedTest);
     EXPECT_EQ(run.status, 2) << args;
-    EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
+    EXPECT_NE(run.err.find("Usage: aurelophon-tool"), std::string::npos) << args;
   }
 }
 
