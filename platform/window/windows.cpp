@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
@@ -128,15 +129,17 @@ ClientWidget::ClientWidget(Window *w, QWidget *parent) : QWidget(parent) {
 }
 
 void ClientWidget::resizeEvent(QResizeEvent *) {
+  owePaint(record);
   if (waitDepth > 0 || modalDepth > 0)
     record->sizePending = true;
   else
     sendSize(record);
 }
 
+// The procedure paints from the message loop (WM_PAINT); Qt shows its last painting.
 void ClientWidget::paintEvent(QPaintEvent *) {
-  if (waitDepth == 0)
-    SendMessage(record, WM_PAINT, 0, 0);
+  QPainter painter(this);
+  showPainting(record, painter);
 }
 
 PushButtonWidget::PushButtonWidget(Window *w, QWidget *parent) : QPushButton(parent) {
@@ -145,6 +148,15 @@ PushButtonWidget::PushButtonWidget(Window *w, QWidget *parent) : QPushButton(par
   setAutoDefault(false);
   connect(this, &QPushButton::clicked,
           [w] { postMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), 0); });
+}
+
+// Enter presses the focused button, as Space does.
+void PushButtonWidget::keyPressEvent(QKeyEvent *event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier)
+    animateClick();
+  else
+    QPushButton::keyPressEvent(event);
 }
 
 OwnerDrawWidget::OwnerDrawWidget(Window *w, QWidget *parent) : QAbstractButton(parent) {
@@ -323,6 +335,9 @@ bool ShowWindow(HWND window, int showCommand) {
       widget->raise();
       widget->activateWindow();
     }
+    if (!wasVisible)
+      owePaint(window);
+    watchExposure(window);
   } else {
     widget->show();
     if (showCommand == SW_SHOWNA && window->kind == Window::ownerDrawButton)
@@ -415,6 +430,7 @@ void InvalidateRect(HWND window, const RECT *rect, bool) {
     requestDraw(window);
     return;
   }
+  owePaint(window);
   // A parent does not clip its children: they are drawn anew where the area covers them.
   for (Window *w : liveWindows()) {
     if (w->parent != window || w->kind != Window::ownerDrawButton || w->widget == nullptr)
@@ -440,4 +456,14 @@ LONG SetWindowLong(HWND window, int offset, LONG value) {
   const LONG previous = window->words[offset / 4];
   window->words[offset / 4] = value;
   return previous;
+}
+
+bool BringWindowToTop(HWND window) {
+  if (!isLive(window) || window->kind != Window::topLevel || window->widget == nullptr)
+    return false;
+  if (window->widget->isVisible()) {
+    window->widget->raise();
+    window->widget->activateWindow();
+  }
+  return true;
 }
