@@ -51,3 +51,17 @@ inline constexpr int idsMidiResetError = 334;
 inline constexpr int idsResetFailedFirst = 335; // 335..339: reset codes 1..5 in order
 inline constexpr int idsConfirmExit = 400;
 inline constexpr int idsReallyExit = 401;
+
+// The scorecard and the help text windows.
+inline constexpr int closeWindowButtonId = 266; // a help window's "Close Window"
+inline constexpr int idsScorecard = 307;
+inline constexpr int idsCloseWindow = 308;
+inline constexpr int idsScoreTestCount = 501; // 501..505: the scorecard's five row labels
+inline constexpr int idsScoreFirstAttempt = 502;
+inline constexpr int idsScoreSecondAttempt = 503;
+inline constexpr int idsScoreLaterAttempt = 504;
+inline constexpr int idsScoreIncomplete = 505;
+inline constexpr int idsIntroductionHelp = 601;
+inline constexpr int idsKeyboardHelp = 602;
+inline constexpr int idsMidiDetailsHelp = 603;
+inline constexpr int idsScorecardHelp = 606;
