@@ -154,7 +154,7 @@ PushButtonWidget::PushButtonWidget(Window *w, QWidget *parent) : QPushButton(par
 void PushButtonWidget::keyPressEvent(QKeyEvent *event) {
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
       event->modifiers() == Qt::NoModifier)
-    animateClick();
+    click();
   else
     QPushButton::keyPressEvent(event);
 }
