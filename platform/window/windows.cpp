@@ -414,8 +414,9 @@ HWND SetFocus(HWND window) {
   HWND previous = windowOf(QApplication::focusWidget());
   if (isLive(window) && window->widget != nullptr) {
     QWidget *target = window->kind == Window::topLevel ? window->client : window->widget.data();
-    // The focus brings its window to the front, so the control that takes the keys is seen.
-    if (!target->window()->isActiveWindow())
+    // The focus brings its window to the front, so the control that takes the keys is seen;
+    // a disabled window takes no keys and stays behind the window that holds it so.
+    if (!target->window()->isActiveWindow() && target->window()->isEnabled())
       target->window()->activateWindow();
     target->setFocus(Qt::OtherFocusReason);
   }

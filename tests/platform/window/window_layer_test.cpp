@@ -263,6 +263,14 @@ TEST_F(WindowLayer, TheFocusBringsItsWindowToTheFront) {
   SetFocus(button);
   EXPECT_TRUE(QTest::qWaitForWindowActive(widgetOf(window)));
   EXPECT_EQ(QApplication::focusWidget(), widgetOf(button));
+  // A disabled window stays behind.
+  EnableWindow(window, false);
+  ShowWindow(other, SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(widgetOf(other)));
+  SetFocus(button);
+  QTest::qWait(20);
+  EXPECT_TRUE(widgetOf(other)->isActiveWindow());
+  EnableWindow(window, true);
   DestroyWindow(other);
 }
 
