@@ -81,7 +81,7 @@ void offerLines(Window *w) {
       lines.push_back(Line{t->y, areaOf(*t, font), t->text});
     else {
       lines.back().area = lines.back().area.united(areaOf(*t, font));
-      lines.back().text += t->text;
+      lines.back().text += QLatin1Char(' ') + t->text;
     }
   }
   lines.erase(std::remove_if(lines.begin(), lines.end(),
@@ -94,18 +94,22 @@ void offerLines(Window *w) {
     delete w->paintedLines.back();
     w->paintedLines.pop_back();
   }
+  bool added = false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i == w->paintedLines.size()) {
       auto *label = new PaintedLineLabel(w->client);
       w->paintedLines.push_back(label);
       label->show();
+      added = true;
     }
     auto *label = static_cast<QLabel *>(w->paintedLines[i]);
     label->setText(lines[i].text);
     label->setGeometry(lines[i].area);
   }
-  for (auto line = w->paintedLines.rbegin(); line != w->paintedLines.rend(); ++line)
-    (*line)->lower();
+  // New labels come last among the client's children; the lines are read first.
+  if (added)
+    for (auto line = w->paintedLines.rbegin(); line != w->paintedLines.rend(); ++line)
+      (*line)->lower();
 }
 
 // Uncovering or mapping a window owes it a painting, as on any desktop without retained

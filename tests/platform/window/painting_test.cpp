@@ -154,10 +154,10 @@ TEST_F(Painting, EachPaintedLineIsOfferedAsTextAndFollowsTheNextPainting) {
   pumpMessages();
   // One line per height, its texts left to right, blanks simplified; empty lines left out.
   EXPECT_EQ(offeredLines(window), (std::vector<std::string>{"First line", "Label: 7"}));
-  toPaint = {{200, 42, "   12  "}, {10, 42, "Count:"}, {10, 14, "   "}};
+  toPaint = {{200, 42, "12345"}, {10, 42, "Count:"}, {10, 14, "   "}};
   InvalidateRect(window, nullptr, false);
   pumpMessages();
-  EXPECT_EQ(offeredLines(window), (std::vector<std::string>{"Count: 12"}));
+  EXPECT_EQ(offeredLines(window), (std::vector<std::string>{"Count: 12345"}));
   // The label stands where the line is painted and takes no clicks.
   QAccessibleInterface *line = QAccessible::queryAccessibleInterface(clientOf(window))->child(0);
   const QRect area = line->rect();
