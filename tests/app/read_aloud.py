@@ -33,17 +33,26 @@ def program():
 def window(title):
     app = program()
     for i in range(app.childCount if app else 0):
-        child = app.getChildAtIndex(i)
-        if child.name == title and child.getState().contains(pyatspi.STATE_SHOWING):
-            return child
+        # A window that goes while the list is read leaves a gap.
+        try:
+            child = app.getChildAtIndex(i)
+            if child is not None and child.name == title and \
+                    child.getState().contains(pyatspi.STATE_SHOWING):
+                return child
+        except Exception:
+            continue
     return None
 
 
 def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        yield child
-        yield from descendants(child)
+    try:
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return
+    for child in children:
+        if child is not None:
+            yield child
+            yield from descendants(child)
 
 
 def find(node, role, name):
