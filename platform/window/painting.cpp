@@ -196,22 +196,25 @@ void EndPaint(HWND window, const PAINTSTRUCT *paint) {
   open.erase(found);
 }
 
-COLORREF SetBkColor(HDC dc, COLORREF colour) {
+namespace {
+
+COLORREF setColour(HDC dc, COLORREF Painting::*which, COLORREF colour) {
   Painting *p = paintingOf(dc);
   if (p == nullptr)
     return 0;
-  const COLORREF previous = p->background;
-  p->background = colour;
+  const COLORREF previous = p->*which;
+  p->*which = colour;
   return previous;
 }
 
+} // namespace
+
+COLORREF SetBkColor(HDC dc, COLORREF colour) {
+  return setColour(dc, &Painting::background, colour);
+}
+
 COLORREF SetTextColor(HDC dc, COLORREF colour) {
-  Painting *p = paintingOf(dc);
-  if (p == nullptr)
-    return 0;
-  const COLORREF previous = p->foreground;
-  p->foreground = colour;
-  return previous;
+  return setColour(dc, &Painting::foreground, colour);
 }
 
 bool TextOut(HDC dc, int x, int y, const char *text, int count) {

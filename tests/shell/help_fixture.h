@@ -4,8 +4,6 @@
 
 #include "tests/shell/program_fixture.h"
 
-#include <QAccessible>
-
 #include <string>
 #include <vector>
 
@@ -44,14 +42,4 @@ protected:
   }
 
   bool mainEnabled() const { return widgetOf(main)->isEnabled(); }
-
-  // The names of the labels that a window offers for its painted lines, in their order.
-  static std::vector<std::string> offeredLines(HWND window) {
-    std::vector<std::string> lines;
-    QAccessibleInterface *client = QAccessible::queryAccessibleInterface(clientOf(window));
-    for (int i = 0; client != nullptr && i < client->childCount(); ++i)
-      if (client->child(i)->role() == QAccessible::StaticText)
-        lines.push_back(client->child(i)->text(QAccessible::Name).toStdString());
-    return lines;
-  }
 };

@@ -46,16 +46,6 @@ LRESULT paintingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-// The names of the labels that a window offers for its painted lines, in their order.
-std::vector<std::string> offeredLines(HWND window) {
-  std::vector<std::string> lines;
-  QAccessibleInterface *client = QAccessible::queryAccessibleInterface(clientOf(window));
-  for (int i = 0; client != nullptr && i < client->childCount(); ++i)
-    if (client->child(i)->role() == QAccessible::StaticText)
-      lines.push_back(client->child(i)->text(QAccessible::Name).toStdString());
-  return lines;
-}
-
 class Painting : public testing::Test {
 protected:
   static void SetUpTestSuite() {
