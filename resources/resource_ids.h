@@ -52,6 +52,20 @@ inline constexpr int idsResetFailedFirst = 335; // 335..339: reset codes 1..5 in
 inline constexpr int idsConfirmExit = 400;
 inline constexpr int idsReallyExit = 401;
 
+// The scorecard and the help text windows.
+inline constexpr int closeWindowButtonId = 266; // a help window's "Close Window"
+inline constexpr int idsScorecard = 307;
+inline constexpr int idsCloseWindow = 308;
+inline constexpr int idsScoreTestCount = 501; // 501..505: the scorecard's five row labels
+inline constexpr int idsScoreFirstAttempt = 502;
+inline constexpr int idsScoreSecondAttempt = 503;
+inline constexpr int idsScoreLaterAttempt = 504;
+inline constexpr int idsScoreIncomplete = 505;
+inline constexpr int idsIntroductionHelp = 601;
+inline constexpr int idsKeyboardHelp = 602;
+inline constexpr int idsMidiDetailsHelp = 603;
+inline constexpr int idsScorecardHelp = 606;
+
 // What a screen reader says of the example buttons.
 inline constexpr int idsExampleName = 700;
 inline constexpr int idsNoExampleYet = 701;

@@ -25,6 +25,20 @@ const StringResource programStrings[] = {
     {idsResetFailedFirst + 4, "Error with Omni-on command"},
     {idsConfirmExit, "Confirm Exit"},
     {idsReallyExit, "Do you really want to exit ?"},
+    // The scorecard and the help text windows.
+    {idsScorecard, "Scorecard"},
+    {idsCloseWindow, "Close Window"},
+    {idsScoreTestCount, "Number of tests since start or reset of options:"},
+    {idsScoreFirstAttempt, "     Correct on first attempt:"},
+    {idsScoreSecondAttempt, "     Correct after two attempts:"},
+    {idsScoreLaterAttempt, "     Correct after three or more attempts:"},
+    {idsScoreIncomplete, "     Number of incomplete tests:"},
+    {idsIntroductionHelp, "General Introduction"},
+    {idsKeyboardHelp, "Using the Keyboard"},
+    {idsMidiDetailsHelp, "MIDI Details"},
+    {idsScorecardHelp, "Scorecard Help"},
+
+    // What a screen reader says of the example buttons.
     {idsExampleName, "Example"},
     {idsNoExampleYet, "No example yet: press Start for a test."},
     {idsTrebleClef, "Treble clef"},

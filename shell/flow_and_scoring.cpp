@@ -2,6 +2,7 @@
 
 #include "generation/generator.h"
 #include "shell/main_window.h"
+#include "shell/scorecard.h"
 #include "shell/start_up.h"
 #include "sound/delay_timer.h"
 #include "sound/mpu401_port.h"
@@ -12,9 +13,6 @@ TestState testState;
 ScoreCounters scoreCounters;
 
 namespace {
-
-// Offset of the main window's word that holds the scorecard window, 0 while there is none.
-constexpr int scorecardWindowWord = 0;
 
 void repaintScorecard(HWND mainWindow) {
   const auto scorecard = reinterpret_cast<HWND>(GetWindowLong(mainWindow, scorecardWindowWord));

@@ -8,6 +8,8 @@
 #include "shell/display_metrics.h"
 #include "shell/layout_main_window.h"
 #include "shell/main_window.h"
+#include "shell/scorecard.h"
+#include "shell/text_window.h"
 #include "sound/delay_timer.h"
 #include "sound/mpu401_port.h"
 #include "sound/pitch_table.h"
@@ -49,11 +51,9 @@ bool defineWindowClasses(HINSTANCE instance) {
   if (!RegisterClass(&aurel))
     return false;
 
-  // The scorecard and the help windows answer every message by default until they have
-  // procedures of their own.
   WNDCLASS score;
   score.style = CS_HREDRAW | CS_VREDRAW;
-  score.lpfnWndProc = DefWindowProc;
+  score.lpfnWndProc = SCOREWNDPROC;
   score.cbWndExtra = 4;
   score.hInstance = instance;
   score.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -65,7 +65,7 @@ bool defineWindowClasses(HINSTANCE instance) {
 
   WNDCLASS text;
   text.style = CS_HREDRAW | CS_VREDRAW;
-  text.lpfnWndProc = DefWindowProc;
+  text.lpfnWndProc = TEXTWNDPROC;
   text.cbWndExtra = 8;
   text.hInstance = instance;
   text.hCursor = LoadCursor(nullptr, IDC_ARROW);

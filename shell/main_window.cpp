@@ -8,7 +8,9 @@
 #include "shell/display_metrics.h"
 #include "shell/flow_and_scoring.h"
 #include "shell/layout_main_window.h"
+#include "shell/scorecard.h"
 #include "shell/start_up.h"
+#include "shell/text_window.h"
 #include "sound/mpu401_port.h"
 #include "sound/sound_settings.h"
 
@@ -78,11 +80,19 @@ LRESULT command(HWND window, WPARAM wParam, LPARAM lParam) {
     return 0;
   case cmdOptions:
   case cmdTempo:
-  case cmdIntroduction:
-  case cmdKeyboard:
-  case cmdMidiDetails:
   case cmdAbout:
+    return 0;
+  case cmdIntroduction:
+    openTextWindow(programModule, window, introText, idsIntroductionHelp);
+    return 0;
+  case cmdKeyboard:
+    openTextWindow(programModule, window, keysText, idsKeyboardHelp);
+    return 0;
+  case cmdMidiDetails:
+    openTextWindow(programModule, window, midiText, idsMidiDetailsHelp);
+    return 0;
   case scoreButtonId:
+    showScorecard(window);
     return 0;
   case startButtonId:
   case startKeyId:

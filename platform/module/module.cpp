@@ -98,6 +98,10 @@ DWORD SizeofResource(HINSTANCE, HRSRC resource) {
   return resource != nullptr ? static_cast<DWORD>(resource->size) : 0;
 }
 
+DWORD GlobalSize(HGLOBAL resource) {
+  return resource != nullptr ? static_cast<DWORD>(resource->source->size) : 0;
+}
+
 bool FreeResource(HGLOBAL resource) {
   if (resource == nullptr)
     return false;

@@ -108,6 +108,8 @@ HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
 const char *LockResource(HGLOBAL resource);
 bool GlobalUnlock(HGLOBAL resource);
 DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
+// The number of bytes that LockResource gives for a loaded resource; 0 for null.
+DWORD GlobalSize(HGLOBAL resource);
 bool FreeResource(HGLOBAL resource);
 
 // A new bitmap showing the named bitmap resource (black on white); null for an unknown name.

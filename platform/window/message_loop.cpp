@@ -70,7 +70,7 @@ bool takeNext(MSG *message) {
     *message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0};
     return true;
   }
-  return takeOwedPaint(message);
+  return takeOwedPaint(message) || takeOwedWindowPaint(message);
 }
 
 // The character a key press types, Ctrl+letter giving the control codes 1 to 26.

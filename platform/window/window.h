@@ -155,7 +155,8 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Waits for the next message, serving the window system meanwhile; false for WM_QUIT, whose
 // wParam is the exit code. Key presses arrive as WM_CHAR (a character) or WM_KEYDOWN, button
-// clicks and menu choices as WM_COMMAND, pending owner-drawn repaints as WM_PAINT last.
+// clicks and menu choices as WM_COMMAND, pending repaints as WM_PAINT last (owner-drawn
+// buttons first, then top-level windows).
 bool GetMessage(MSG *message, HWND window, UINT first, UINT last);
 // GetMessage without the wait: false when no message is queued or owed (WM_QUIT included).
 bool PeekMessage(MSG *message);
@@ -228,3 +229,27 @@ DWORD GetTextExtent(HDC dc, const char *text, int count);
 // Serves the window system until deadlineUs (steady_clock microseconds): repaints and the
 // window manager, no user input, which stays queued in order. The clock's wait hook.
 void serveWindowSystemUntil(std::int64_t deadlineUs);
+
+// Painting a top-level window's client area: WM_PAINT arrives from the message loop when the
+// window was shown, uncovered, resized or invalidated and nothing else is queued. What the
+// procedure draws between BeginPaint and EndPaint replaces the window's previous painting,
+// stays on screen until the next one and is offered line by line to assistive technology.
+struct PAINTSTRUCT {
+  HDC hdc = nullptr;
+  bool fErase = false;
+  RECT rcPaint; // the whole client area
+};
+// Null for a child control or a dead handle.
+HDC BeginPaint(HWND window, PAINTSTRUCT *paint);
+void EndPaint(HWND window, const PAINTSTRUCT *paint);
+// Colours of the text and of the box behind it, for the TextOut calls that follow on a
+// painting's context; each gives the previous colour.
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+// Draws count characters of text in the system font, its top left corner at x, y, on an
+// opaque box of the background colour; false on a context that is not a painting's.
+bool TextOut(HDC dc, int x, int y, const char *text, int count);
+// COLOR_WINDOW or COLOR_WINDOWTEXT, as the brushes of GetSysColorBrush paint them.
+COLORREF GetSysColor(int index);
+// Puts a shown top-level window in front of the others and makes it the active one.
+bool BringWindowToTop(HWND window);

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QPainter;
 class QMenuBar;
 
 struct Brush {
@@ -47,6 +48,15 @@ struct Menu {
   std::vector<MenuItem> items;          // every command of the menu, popups included
 };
 
+// One TextOut of a window's painting: where, what, and in which colours.
+struct PaintedText {
+  int x;
+  int y;
+  QString text;
+  COLORREF background;
+  COLORREF foreground;
+};
+
 struct WindowClassRecord {
   std::string name;
   WNDCLASS data;
@@ -72,6 +82,11 @@ struct Window {
   bool focusDrawOwed = false;
   bool presentPending = false; // drawn into pixels but not yet on screen
   bool statusLine = false;     // a static text whose changes are announced
+  // Top-level windows: what the procedure painted last, shown again by every Qt repaint and
+  // offered to assistive technology line by line, and whether a WM_PAINT is owed.
+  std::vector<PaintedText> paintedTexts;
+  std::vector<QWidget *> paintedLines; // children of the client, one per line of text
+  bool paintOwed = false;
 };
 
 // Every widget of the layer knows the window that it shows.
@@ -102,6 +117,9 @@ protected:
 class PushButtonWidget final : public QPushButton, public WindowWidget {
 public:
   PushButtonWidget(Window *w, QWidget *parent);
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
 };
 
 class OwnerDrawWidget final : public QAbstractButton, public WindowWidget {
@@ -147,6 +165,14 @@ void drawItem(Window *w, std::uint16_t action);
 void performPendingDraws(Window *w);
 // Sends the WM_SIZE messages held back during waits.
 void sendPendingSizes();
+
+// Painting of top-level windows (painting.cpp): a WM_PAINT owed, handed out by the message
+// loop when nothing else is queued; the last painting shown on the client.
+void owePaint(Window *w);
+bool takeOwedWindowPaint(MSG *message);
+void showPainting(const Window *w, QPainter &painter);
+// Has the window system's exposures of a shown top-level window owe it a painting.
+void watchExposure(Window *w);
 
 void sendSize(Window *w);
 void buildMenuBar(Window *w);

@@ -27,3 +27,11 @@ const std::uint8_t *ownerDrawPixels(HWND window, int *width, int *height) {
 HWND windowOfWidget(QWidget *widget) {
   return windowlayer::windowOf(widget);
 }
+
+std::vector<PaintedTextProbe> paintedTextsOf(HWND window) {
+  std::vector<PaintedTextProbe> texts;
+  if (windowlayer::isLive(window))
+    for (const PaintedText &t : window->paintedTexts)
+      texts.push_back(PaintedTextProbe{t.x, t.y, t.text.toLatin1().toStdString()});
+  return texts;
+}

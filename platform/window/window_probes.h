@@ -5,6 +5,8 @@
 #include "platform/window/window.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class QWidget;
 class QMenuBar;
@@ -21,3 +23,11 @@ const std::uint8_t *ownerDrawPixels(HWND window, int *width, int *height);
 HWND windowOfWidget(QWidget *widget);
 // MF_CHECKED or MF_UNCHECKED for the item with that command id, -1 when there is none.
 int GetMenuState(HMENU menu, UINT id);
+
+// One TextOut of a top-level window's last painting, in the order painted.
+struct PaintedTextProbe {
+  int x;
+  int y;
+  std::string text;
+};
+std::vector<PaintedTextProbe> paintedTextsOf(HWND window);

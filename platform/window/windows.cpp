@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
@@ -129,15 +130,17 @@ ClientWidget::ClientWidget(Window *w, QWidget *parent) : QWidget(parent) {
 }
 
 void ClientWidget::resizeEvent(QResizeEvent *) {
+  owePaint(record);
   if (waitDepth > 0 || modalDepth > 0)
     record->sizePending = true;
   else
     sendSize(record);
 }
 
+// The procedure paints from the message loop (WM_PAINT); Qt shows its last painting.
 void ClientWidget::paintEvent(QPaintEvent *) {
-  if (waitDepth == 0)
-    SendMessage(record, WM_PAINT, 0, 0);
+  QPainter painter(this);
+  showPainting(record, painter);
 }
 
 PushButtonWidget::PushButtonWidget(Window *w, QWidget *parent) : QPushButton(parent) {
@@ -146,6 +149,15 @@ PushButtonWidget::PushButtonWidget(Window *w, QWidget *parent) : QPushButton(par
   setAutoDefault(false);
   connect(this, &QPushButton::clicked,
           [w] { postMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), 0); });
+}
+
+// Enter presses the focused button, as Space does.
+void PushButtonWidget::keyPressEvent(QKeyEvent *event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier)
+    click();
+  else
+    QPushButton::keyPressEvent(event);
 }
 
 OwnerDrawWidget::OwnerDrawWidget(Window *w, QWidget *parent) : QAbstractButton(parent) {
@@ -324,6 +336,9 @@ bool ShowWindow(HWND window, int showCommand) {
       widget->raise();
       widget->activateWindow();
     }
+    if (!wasVisible)
+      owePaint(window);
+    watchExposure(window);
   } else {
     widget->show();
     if (showCommand == SW_SHOWNA && window->kind == Window::ownerDrawButton)
@@ -426,8 +441,9 @@ HWND SetFocus(HWND window) {
   HWND previous = windowOf(QApplication::focusWidget());
   if (isLive(window) && window->widget != nullptr) {
     QWidget *target = window->kind == Window::topLevel ? window->client : window->widget.data();
-    // The focus brings its window to the front, so the control that takes the keys is seen.
-    if (!target->window()->isActiveWindow())
+    // The focus brings its window to the front, so the control that takes the keys is seen;
+    // a disabled window takes no keys and stays behind the window that holds it so.
+    if (!target->window()->isActiveWindow() && target->window()->isEnabled())
       target->window()->activateWindow();
     target->setFocus(Qt::OtherFocusReason);
   }
@@ -442,6 +458,7 @@ void InvalidateRect(HWND window, const RECT *rect, bool) {
     requestDraw(window);
     return;
   }
+  owePaint(window);
   // A parent does not clip its children: they are drawn anew where the area covers them.
   for (Window *w : liveWindows()) {
     if (w->parent != window || w->kind != Window::ownerDrawButton || w->widget == nullptr)
@@ -467,4 +484,14 @@ LONG SetWindowLong(HWND window, int offset, LONG value) {
   const LONG previous = window->words[offset / 4];
   window->words[offset / 4] = value;
   return previous;
+}
+
+bool BringWindowToTop(HWND window) {
+  if (!isLive(window) || window->kind != Window::topLevel || window->widget == nullptr)
+    return false;
+  if (window->widget->isVisible()) {
+    window->widget->raise();
+    window->widget->activateWindow();
+  }
+  return true;
 }

@@ -80,9 +80,9 @@ TEST_P(DescribeExample, SpellsEveryNoteAsTheStaffAndTheKeyMakeIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DescribeExample, testing::ValuesIn(descriptionCases),
-                         [](const testing::TestParamInfo<DescriptionCase> &info) {
+                         [](const testing::TestParamInfo<DescriptionCase> &param) {
                            std::string name;
-                           for (const char *p = info.param.name; *p != '\0'; ++p)
+                           for (const char *p = param.param.name; *p != '\0'; ++p)
                              if (std::isalnum(static_cast<unsigned char>(*p)))
                                name += *p;
                            return name;

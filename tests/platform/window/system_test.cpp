@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,13 +68,17 @@ TEST(TextResources, TheHelpTextsAreByteExact) {
   struct Case {
     const char *name;
     int lines;
-    const char *firstLineEnd; // the last characters of line 1, blanks included
+    std::map<int, int> trailingBlanks; // line number: blanks at its end; none elsewhere
+    std::vector<std::string> wording;  // kept as shipped
   };
   const Case cases[] = {
-      {"IntroText", 12, "musical fragments"},
-      {"KeysText", 14, "keyboard.  "},
-      {"MIDIText", 18, "interface "},
-      {"ScoreText", 14, "scorecard:"},
+      {"IntroText", 12, {}, {"Otherwise is uses the system speaker"}},
+      {"KeysText", 14, {{1, 2}, {2, 1}, {6, 1}, {7, 2}, {9, 1}}, {"Repeat Etc."}},
+      {"MIDIText",
+       18,
+       {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {12, 1}, {15, 1}, {16, 1}, {17, 1}},
+       {"explicitely select", "\"note-on/note-off \"commands,"}},
+      {"ScoreText", 14, {}, {"retains its values"}},
   };
   for (const Case &c : cases) {
     HRSRC found = FindResource(testInstance(), c.name, "TEXT");
@@ -82,14 +89,25 @@ TEST(TextResources, TheHelpTextsAreByteExact) {
     const std::size_t end = text.find('\\');
     ASSERT_NE(end, std::string::npos) << c.name;
     EXPECT_EQ(text.find('\\', end + 1), std::string::npos) << c.name;
-    int crlf = 0;
-    for (std::size_t at = text.find("\r\n"); at < end; at = text.find("\r\n", at + 2))
-      ++crlf;
-    EXPECT_EQ(crlf, c.lines) << c.name;
     EXPECT_EQ(text.substr(end - 2, 2), "\r\n") << c.name;
-    const std::string first = text.substr(0, text.find("\r\n"));
-    EXPECT_TRUE(first.ends_with(c.firstLineEnd)) << c.name << ": [" << first << "]";
-    EXPECT_EQ(first.find('\n'), std::string::npos);
+    // Lines end in CR LF and nowhere else; their blanks at the end are as shipped.
+    const std::string body = text.substr(0, end);
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\r'), c.lines) << c.name;
+    EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), c.lines) << c.name;
+    int line = 0;
+    for (std::size_t at = 0, cr; (cr = body.find("\r\n", at)) != std::string::npos; at = cr + 2) {
+      ++line;
+      const std::string content = body.substr(at, cr - at);
+      const std::size_t kept = content.find_last_not_of(' ');
+      const int blanks =
+          static_cast<int>(content.size() - (kept == std::string::npos ? 0 : kept + 1));
+      const auto expected = c.trailingBlanks.find(line);
+      EXPECT_EQ(blanks, expected != c.trailingBlanks.end() ? expected->second : 0)
+          << c.name << " line " << line << ": [" << content << "]";
+    }
+    EXPECT_EQ(line, c.lines) << c.name;
+    for (const std::string &words : c.wording)
+      EXPECT_NE(body.find(words), std::string::npos) << c.name << ": " << words;
     EXPECT_TRUE(FreeResource(loaded));
   }
   EXPECT_EQ(liveResources(), 0);

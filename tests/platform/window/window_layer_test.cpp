@@ -189,7 +189,9 @@ TEST_F(WindowLayer, KeysOfOtherWindowsGiveTheirCommandsToo) {
   QTest::keyClick(clientOf(other), Qt::Key_S);
   pumpMessages(window, table);
   ASSERT_EQ(countOf(WM_COMMAND), 1);
-  EXPECT_EQ(received.back().window, window);
+  const auto command = std::find_if(received.begin(), received.end(),
+                                    [](const Received &r) { return r.message == WM_COMMAND; });
+  EXPECT_EQ(command->window, window);
   EnableWindow(window, true);
   DestroyWindow(other);
 }
@@ -261,6 +263,14 @@ TEST_F(WindowLayer, TheFocusBringsItsWindowToTheFront) {
   SetFocus(button);
   EXPECT_TRUE(QTest::qWaitForWindowActive(widgetOf(window)));
   EXPECT_EQ(QApplication::focusWidget(), widgetOf(button));
+  // A disabled window stays behind.
+  EnableWindow(window, false);
+  ShowWindow(other, SW_SHOWNORMAL);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(widgetOf(other)));
+  SetFocus(button);
+  QTest::qWait(20);
+  EXPECT_TRUE(widgetOf(other)->isActiveWindow());
+  EnableWindow(window, true);
   DestroyWindow(other);
 }
 

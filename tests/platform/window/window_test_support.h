@@ -2,13 +2,18 @@
 #pragma once
 
 #include "platform/window/window.h"
+#include "platform/window/window_probes.h"
 #include "resources/program_resources.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <string>
+#include <vector>
 
 // The program's module: the window tests load its menus, accelerators, icon and texts.
 inline HINSTANCE testInstance() {
@@ -57,4 +62,14 @@ inline void answerNextMessageBox(Qt::Key key, ShownBox *shown = nullptr) {
     QTest::keyClick(box, key);
   });
   poll->start();
+}
+
+// The names of the labels that a top-level window offers for its painted lines, in order.
+inline std::vector<std::string> offeredLines(HWND window) {
+  std::vector<std::string> lines;
+  QAccessibleInterface *client = QAccessible::queryAccessibleInterface(clientOf(window));
+  for (int i = 0; client != nullptr && i < client->childCount(); ++i)
+    if (client->child(i)->role() == QAccessible::StaticText)
+      lines.push_back(client->child(i)->text(QAccessible::Name).toStdString());
+  return lines;
 }
