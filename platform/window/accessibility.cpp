@@ -1,6 +1,6 @@
 // What the layer tells assistive technology beyond what Qt's widgets tell of themselves: a
-// status line is a status bar whose name is its text, so that a screen reader speaks each
-// change of it.
+// top-level window is a frame named by its caption, and a status line is a status bar whose
+// name is its text, so that a screen reader speaks each change of it.
 #include "platform/window/window_internal.h"
 
 #include <QAccessible>
@@ -19,7 +19,11 @@ public:
   }
 };
 
-QAccessibleInterface *statusLineFactory(const QString &, QObject *object) {
+QAccessibleInterface *windowFactory(const QString &, QObject *object) {
+  if (auto *frame = dynamic_cast<FrameWidget *>(object))
+    return new QAccessibleWidget(frame, QAccessible::Window);
+  if (auto *client = dynamic_cast<ClientWidget *>(object))
+    return new QAccessibleWidget(client, QAccessible::Pane);
   auto *label = dynamic_cast<StaticWidget *>(object);
   if (label == nullptr || label->record == nullptr || !label->record->statusLine)
     return nullptr;
@@ -33,7 +37,7 @@ void windowlayer::installAccessibleFactory() {
   if (installed)
     return;
   installed = true;
-  QAccessible::installFactory(statusLineFactory);
+  QAccessible::installFactory(windowFactory);
 }
 
 void windowlayer::refreshAccessible(QWidget *widget) {

@@ -30,6 +30,7 @@ void startWindowSystem(int &argc, char **argv) {
   QApplication::setDesktopFileName(QStringLiteral("io.github.aurelophon.Aurelophon"));
   QApplication::setFont(systemFont());
   installKeyCapture();
+  installAccessibleFactory();
 }
 
 void stopWindowSystem() {

@@ -177,7 +177,7 @@ void watchExposure(Window *w);
 void sendSize(Window *w);
 void buildMenuBar(Window *w);
 void installKeyCapture();
-// Gives status lines their own accessible role; installed once, on the first one.
+// Gives top-level windows and status lines their accessible roles; once, at start.
 void installAccessibleFactory();
 void refreshAccessible(QWidget *widget);
 // Runs a modal loop (a message box) with owner-drawn repaints still served.
