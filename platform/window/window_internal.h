@@ -180,6 +180,8 @@ void installKeyCapture();
 // Gives top-level windows and status lines their accessible roles; once, at start.
 void installAccessibleFactory();
 void refreshAccessible(QWidget *widget);
+// Tells assistive technology of a status line's text, new or set again.
+void announceStatusLine(QWidget *label, bool sameText);
 // Runs a modal loop (a message box) with owner-drawn repaints still served.
 int runModal(const std::function<int()> &loop);
 

@@ -123,6 +123,9 @@ void FrameWidget::closeEvent(QCloseEvent *event) {
 
 ClientWidget::ClientWidget(Window *w, QWidget *parent) : QWidget(parent) {
   record = w;
+  // The client area holds the focus when a window opens, so that no control shows a focus
+  // frame before the user moves to it; Tab then goes on to the controls.
+  setFocusPolicy(Qt::TabFocus);
   setAutoFillBackground(true);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, brushColour(w->windowClass->data.hbrBackground));
@@ -162,7 +165,9 @@ void PushButtonWidget::keyPressEvent(QKeyEvent *event) {
 
 OwnerDrawWidget::OwnerDrawWidget(Window *w, QWidget *parent) : QAbstractButton(parent) {
   record = w;
-  setFocusPolicy(Qt::ClickFocus);
+  // Tab reaches the owner-drawn buttons, so that the keyboard alone can visit each one (and a
+  // screen reader read its picture) before choosing.
+  setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   connect(this, &QAbstractButton::clicked,
           [w] { postMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), 0); });
@@ -406,13 +411,12 @@ void SetWindowText(HWND window, const char *text) {
   case Window::staticText: {
     auto *label = static_cast<QLabel *>(window->widget.data());
     const QString newText = QString::fromLatin1(shown);
-    // A status line is spoken each time it is set, also when the text stays the same (a
-    // second wrong answer); Qt itself tells only of a change.
-    if (window->statusLine && label->text() == newText) {
-      QAccessibleEvent event(label, QAccessible::NameChanged);
-      QAccessible::updateAccessibility(&event);
-    }
+    const bool same = label->text() == newText;
     label->setText(newText);
+    // A status line is spoken each time it is set, also when the text stays the same (a
+    // second wrong answer); Qt tells of the name only when it changes.
+    if (window->statusLine)
+      announceStatusLine(label, same);
     break;
   }
   case Window::ownerDrawButton:

@@ -65,7 +65,7 @@ def find(node, role, name):
 def labels(node):
     """The texts shown: painted lines, labels and the status line."""
     return [c.name for c in descendants(node)
-            if c.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_STATUS_BAR)]
+            if c.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_NOTIFICATION)]
 
 
 def press(node):

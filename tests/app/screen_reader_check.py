@@ -48,7 +48,7 @@ def controls(app):
         role = node.getRoleName()
         if node.name.startswith("Example "):
             found[node.name] = node
-        elif role == "status bar":
+        elif role == "notification":
             found["status"] = node
     return found
 
@@ -58,7 +58,7 @@ def key(name):
 
 
 def on_name_changed(event):
-    if event.source is not None and event.source.getRoleName() == "status bar":
+    if event.source is not None and event.source.getRoleName() == "notification":
         announced.append(event.source.name)
 
 

@@ -270,7 +270,7 @@ TEST_F(TestFlow, ScreenReadersHearTheExamplesAndTheStatusLine) {
               "No example yet: press Start for a test.");
   }
   QAccessibleInterface *status = QAccessible::queryAccessibleInterface(widgetOf(statusLine));
-  EXPECT_EQ(status->role(), QAccessible::StatusBar);
+  EXPECT_EQ(status->role(), QAccessible::Notification);
 
   click(startButton);
   EXPECT_EQ(status->text(QAccessible::Name).toStdString(), "CLICK ONE OF THE EXAMPLES");

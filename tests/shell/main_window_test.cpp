@@ -127,6 +127,25 @@ TEST_F(MainWindow, KeysReachTheirCommandsWithTheButtonsDisabled) {
   EXPECT_EQ(soundSettings.outputMode, outputSilent);
 }
 
+// Nothing has the focus frame when the window opens; Tab and Shift+Tab visit the six examples
+// in turn and each shows the frame, without choosing it.
+TEST_F(MainWindow, TabVisitsTheExamplesWithoutChoosingThem) {
+  for (HWND example : exampleButtons)
+    EXPECT_FALSE(widgetOf(example)->hasFocus());
+  type(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[0]));
+  int width = 0, height = 0;
+  const std::uint8_t *pixels = ownerDrawPixels(exampleButtons[0], &width, &height);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels[0], 0) << "the dotted frame starts at the corner";
+  type(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[1]));
+  type(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[0]));
+  EXPECT_EQ(scoreCounters.testCount, 0);
+  EXPECT_EQ(testState.wrongAttempts, 0);
+}
+
 TEST_F(MainWindow, TheSoundMarksShowTheOutputModeEachTimeTheMenuIsEntered) {
   const struct {
     OutputMode mode;
