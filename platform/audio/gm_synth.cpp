@@ -140,6 +140,10 @@ void GmSynth::send(const MidiMessage &message) {
   }
 }
 
+void GmSynth::allSoundsOff() {
+  fluid_synth_all_sounds_off(parts->synth, -1);
+}
+
 void GmSynth::render(float *stereo, int frames) {
   fluid_synth_write_float(parts->synth, frames, stereo, 0, 2, stereo, 1, 2);
 }

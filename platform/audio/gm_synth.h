@@ -19,6 +19,8 @@ public:
   GmSynth &operator=(const GmSynth &) = delete;
 
   void send(const MidiMessage &message);
+  // Every voice on every channel stops at once, without its release.
+  void allSoundsOff();
   // Overwrites frames of interleaved stereo. A message sent between two calls takes effect
   // at the synthesiser's next 64-frame block boundary.
   void render(float *stereo, int frames);

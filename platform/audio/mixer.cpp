@@ -37,6 +37,12 @@ void Mixer::apply(const SoundEvent &event) {
   }
 }
 
+void Mixer::silence() {
+  if (synth)
+    synth->allSoundsOff();
+  speaker.silence();
+}
+
 void Mixer::render(float *stereo, int frames) {
   if (frames <= 0)
     return;

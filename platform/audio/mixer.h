@@ -19,6 +19,8 @@ public:
   bool hasSynth() const { return synth != nullptr; }
 
   void apply(const SoundEvent &event);
+  // Ends every sound at once, the synthesiser's and the speaker's.
+  void silence();
   // Overwrites frames of interleaved stereo and advances position by frames.
   void render(float *stereo, int frames);
   std::int64_t position() const { return renderedFrames; }

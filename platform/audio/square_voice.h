@@ -12,6 +12,8 @@ public:
   // Starts the wave, or changes its pitch without a break when it already sounds.
   void start(std::uint16_t divisor);
   void stop();
+  // Stops at once, without the ramp.
+  void silence();
   // Adds frames of the wave to both channels of interleaved stereo.
   void addTo(float *stereo, int frames);
 

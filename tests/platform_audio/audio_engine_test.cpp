@@ -142,17 +142,22 @@ TEST(EngineTimeline, WhileIdleTheMapFollowsASlowDevice) {
   EXPECT_EQ(engine.mapMoves(), 3);
 }
 
-TEST(EngineDevice, NoAudioDeviceRunsSilently) {
+TEST(EngineDevice, NoAudioDeviceRunsSilentlyAndSaysSoOnce) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-  AudioEngine engine;
-  engine.start();
-  EXPECT_FALSE(engine.deviceOpen());
-  EXPECT_FALSE(engine.synthLoaded()) << "nobody would hear it";
-  EXPECT_EQ(engine.midiAvailable(), machineHasSequencer());
-  for (int i = 0; i < 10000; ++i)
-    engine.post({0, SoundEvent::midiByte, static_cast<std::uint8_t>(0x90 + i % 3), 0});
-  engine.stop();
-  engine.post({0, SoundEvent::speakerOn, 0, 100});
+  testing::internal::CaptureStderr();
+  {
+    AudioEngine engine;
+    engine.start({.loadSynth = false});
+    EXPECT_FALSE(engine.waitForDevice());
+    EXPECT_EQ(engine.midiAvailable(), machineHasSequencer());
+    for (int i = 0; i < 10000; ++i)
+      engine.post({0, SoundEvent::midiByte, static_cast<std::uint8_t>(0x90 + i % 3), 0});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    engine.stop();
+    engine.post({0, SoundEvent::speakerOn, 0, 100});
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "aurelophon: no audio device was found; the program runs silently\n");
 }
 
 TEST(EngineDevice, DummyDevicePlaysTheSynthesiser) {
@@ -160,9 +165,9 @@ TEST(EngineDevice, DummyDevicePlaysTheSynthesiser) {
   AudioEngine engine;
   const auto started = std::chrono::steady_clock::now();
   engine.start();
-  // The SoundFont loads behind start().
+  // The stream opens and the SoundFont loads behind start().
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-  ASSERT_TRUE(engine.deviceOpen());
+  ASSERT_TRUE(engine.waitForDevice());
   // SIGINT and SIGTERM still end the program: SDL has not taken them over.
   for (int signal : {SIGINT, SIGTERM}) {
     struct sigaction action {};

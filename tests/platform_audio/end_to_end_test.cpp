@@ -1,7 +1,8 @@
 // The real path as a desktop hears it: a PulseAudio server of the test's own with a null
 // sink, the program's playback on the real clock into the audio engine over SDL2's
 // pulseaudio driver, and the sink's monitor recorded with parec. The recording must hold
-// the right pitches one beat apart.
+// the right pitches one beat apart, from a stream that reopens after a pause as from one
+// that runs.
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/gm_synth.h"
 #include "platform/audio/offline_render.h"
@@ -131,13 +132,14 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
 
   TeeSink sink(startAudio());
   AudioEngine &engine = startAudio();
-  ASSERT_TRUE(engine.deviceOpen());
+  ASSERT_TRUE(engine.waitForDevice());
   EXPECT_EQ(engine.waitForSynth(), haveFont);
-  // Wake the sink and let the stream settle before the first note: the first callbacks
-  // can stall for a second or two.
-  for (int i = 0; i < 1000 && engine.renderedFrames() < 2 * audioSampleRate; ++i)
+  // The stream runs, and closes after its silence: the first playback opens it again, the
+  // second finds it open.
+  for (int i = 0; i < 1000 && engine.deviceOpen(); ++i)
     std::this_thread::sleep_for(10ms);
-  ASSERT_GE(engine.renderedFrames(), 2 * audioSampleRate) << "the stream never ran";
+  ASSERT_GT(engine.renderedFrames(), 0) << "the stream never ran";
+  ASSERT_FALSE(engine.deviceOpen()) << "the stream stayed open through its silence";
 
   // B4 and E5 in turn, at tempo 184: four speaker tones, then four MIDI notes.
   RealClock clock;
