@@ -181,6 +181,10 @@ void AudioEngine::start(const AudioOptions &options) {
       else
         p.deviceWake.wait(lock, [&p] { return p.wanted || p.stopping; });
     }
+    lock.unlock();
+    // The thread that opened the stream closes it: SDL keeps per-thread data.
+    if (p.stream.load() != streamClosed)
+      p.close();
   });
 }
 

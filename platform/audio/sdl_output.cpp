@@ -14,8 +14,10 @@ public:
       // SDL's audio brings up its event loop, whose handlers would turn SIGINT and SIGTERM
       // into quit events that nobody reads: the program could then not be stopped that way.
       SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        quit();
         return 0;
+      }
       initialised = true;
     }
     SDL_AudioSpec wanted{};
@@ -55,10 +57,13 @@ private:
     output->render(output->user, reinterpret_cast<float *>(stream),
                    length / static_cast<int>(2 * sizeof(float)));
   }
+  // Also frees what SDL keeps for the calling thread (its error text), which it would not
+  // free when the engine's device thread ends.
   void quit() {
     if (initialised)
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     initialised = false;
+    SDL_TLSCleanup();
   }
   SDL_AudioDeviceID device = 0;
   bool initialised = false;
