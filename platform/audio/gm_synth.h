@@ -25,8 +25,9 @@ public:
   // at the synthesiser's next 64-frame block boundary.
   void render(float *stereo, int frames);
 
-  // A velocity-80 note is clearly heard, a three-voice chord stays below full scale.
-  static constexpr double gain = 0.8;
+  // A velocity-80 piano note of the preferred SoundFont peaks near -6 dBFS; a full-velocity
+  // chord goes over full scale and is turned down by the mixer's limiter.
+  static constexpr double gain = 3.4;
 
 private:
   GmSynth() = default;

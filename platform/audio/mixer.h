@@ -30,6 +30,8 @@ private:
   MidiParser parser;
   SquareVoice speaker{audioSampleRate};
   std::int64_t renderedFrames = 0;
+  float limiterGain = 1.0f;
+  float release; // the share of the way back to full gain, per frame
 };
 
 // Renders the next frames of the mix. queue gives the events in order (front() is

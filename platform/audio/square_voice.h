@@ -18,7 +18,7 @@ public:
   void addTo(float *stereo, int frames);
 
   static constexpr double timerHz = 1193280.0;
-  static constexpr float level = 0.05f; // about as loud as a velocity-80 GM note
+  static constexpr float level = 0.5f; // -6 dBFS, as loud as a velocity-80 GM note
   static constexpr double rampMs = 1.5;
 
 private:
