@@ -3,9 +3,12 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 
@@ -48,6 +51,39 @@ bool isRegularFile(const std::string &path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+// Whether the file holds the whole of its RIFF form: a SoundFont cut short fails to load in
+// FluidSynth's own loader, and its fallback loaders then print to stderr.
+bool isWholeRiff(const std::string &path) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char header[12] = {};
+  if (!file.read(reinterpret_cast<char *>(header), sizeof header))
+    return false;
+  const std::uint64_t riffSize =
+      header[4] | header[5] << 8 | header[6] << 16 | std::uint64_t{header[7]} << 24;
+  std::error_code ec;
+  const std::uint64_t fileSize = std::filesystem::file_size(path, ec);
+  return !ec && 8 + riffSize <= fileSize;
+}
+
+// Whether a middle C on the first channel's preset sounds: a SoundFont whose sample headers
+// point past its sample data loads without a word and stays silent. Leaves the synthesiser
+// as it was, every voice off.
+bool soundsATestNote(fluid_synth_t *synth) {
+  constexpr int blockFrames = 64;
+  constexpr int blocks = 100; // 100 ms at 64 kHz
+  float stereo[2 * blockFrames];
+  fluid_synth_noteon(synth, 0, 60, 100);
+  float peak = 0.0f;
+  for (int b = 0; b < blocks; ++b) {
+    fluid_synth_write_float(synth, blockFrames, stereo, 0, 2, stereo, 1, 2);
+    for (float x : stereo)
+      peak = std::fmax(peak, std::fabs(x));
+  }
+  fluid_synth_noteoff(synth, 0, 60);
+  fluid_synth_all_sounds_off(synth, -1);
+  return peak > 1e-3f;
+}
+
 void addOnce(std::vector<std::string> &list, const std::string &path) {
   if (std::find(list.begin(), list.end(), path) == list.end())
     list.push_back(path);
@@ -78,6 +114,10 @@ std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sam
     error = soundFontPath + " is not a SoundFont";
     return nullptr;
   }
+  if (!isWholeRiff(soundFontPath)) {
+    error = soundFontPath + " is cut short";
+    return nullptr;
+  }
   auto parts = std::make_unique<Parts>();
   parts->settings = new_fluid_settings();
   if (!parts->settings) {
@@ -100,6 +140,10 @@ std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sam
     std::lock_guard lock(logMutex);
     error = "cannot load SoundFont " + soundFontPath +
             (lastFluidError.empty() ? std::string() : ": " + lastFluidError);
+    return nullptr;
+  }
+  if (!soundsATestNote(parts->synth)) {
+    error = soundFontPath + " does not sound a test note";
     return nullptr;
   }
   std::unique_ptr<GmSynth> synth(new GmSynth);
@@ -178,12 +222,13 @@ std::unique_ptr<GmSynth> loadDefaultSynth(int sampleRate, std::string &error) {
     return nullptr;
   }
   const char *chosen = std::getenv("AURELOPHON_SOUNDFONT");
-  for (const auto &path : candidates) {
-    if (auto synth = GmSynth::load(path, sampleRate, error))
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (auto synth = GmSynth::load(candidates[i], sampleRate, error))
       return synth;
-    // A mistyped override should be noticed, not silently replaced by the default.
-    if (chosen && path == chosen)
-      std::fprintf(stderr, "aurelophon: AURELOPHON_SOUNDFONT: %s\n", error.c_str());
+    // A broken SoundFont or a mistyped override should be noticed, not silently replaced.
+    std::fprintf(stderr, "aurelophon: %s%s%s\n",
+                 chosen && candidates[i] == chosen ? "AURELOPHON_SOUNDFONT: " : "", error.c_str(),
+                 i + 1 < candidates.size() ? "; using the next SoundFont" : "");
   }
   return nullptr;
 }
