@@ -66,8 +66,7 @@ bool isWholeRiff(const std::string &path) {
 }
 
 // Whether a middle C on the first channel's preset sounds: a SoundFont whose sample headers
-// point past its sample data loads without a word and stays silent. Leaves the synthesiser
-// as it was, every voice off.
+// point past its sample data loads without a word and stays silent.
 bool soundsATestNote(fluid_synth_t *synth) {
   constexpr int blockFrames = 64;
   constexpr int blocks = 100; // 100 ms at 64 kHz
@@ -79,8 +78,6 @@ bool soundsATestNote(fluid_synth_t *synth) {
     for (float x : stereo)
       peak = std::fmax(peak, std::fabs(x));
   }
-  fluid_synth_noteoff(synth, 0, 60);
-  fluid_synth_all_sounds_off(synth, -1);
   return peak > 1e-3f;
 }
 
@@ -102,22 +99,8 @@ struct GmSynth::Parts {
   }
 };
 
-std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sampleRate,
-                                       std::string &error) {
-  quietenFluidSynth();
-  if (!isRegularFile(soundFontPath)) {
-    error = "no SoundFont file at " + soundFontPath;
-    return nullptr;
-  }
-  // Checked first: FluidSynth's loader for other formats prints to stderr on a bad file.
-  if (!fluid_is_soundfont(soundFontPath.c_str())) {
-    error = soundFontPath + " is not a SoundFont";
-    return nullptr;
-  }
-  if (!isWholeRiff(soundFontPath)) {
-    error = soundFontPath + " is cut short";
-    return nullptr;
-  }
+std::unique_ptr<GmSynth::Parts> GmSynth::startFluidSynth(const std::string &soundFontPath,
+                                                         int sampleRate, std::string &error) {
   auto parts = std::make_unique<Parts>();
   parts->settings = new_fluid_settings();
   if (!parts->settings) {
@@ -142,10 +125,38 @@ std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sam
             (lastFluidError.empty() ? std::string() : ": " + lastFluidError);
     return nullptr;
   }
-  if (!soundsATestNote(parts->synth)) {
+  return parts;
+}
+
+std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sampleRate,
+                                       std::string &error) {
+  quietenFluidSynth();
+  if (!isRegularFile(soundFontPath)) {
+    error = "no SoundFont file at " + soundFontPath;
+    return nullptr;
+  }
+  // Checked first: FluidSynth's loader for other formats prints to stderr on a bad file.
+  if (!fluid_is_soundfont(soundFontPath.c_str())) {
+    error = soundFontPath + " is not a SoundFont";
+    return nullptr;
+  }
+  if (!isWholeRiff(soundFontPath)) {
+    error = soundFontPath + " is cut short";
+    return nullptr;
+  }
+  // The test note is played on a synthesiser of its own, which is then thrown away: the
+  // one that plays the program's notes starts untouched.
+  auto tester = startFluidSynth(soundFontPath, sampleRate, error);
+  if (!tester)
+    return nullptr;
+  if (!soundsATestNote(tester->synth)) {
     error = soundFontPath + " does not sound a test note";
     return nullptr;
   }
+  tester.reset();
+  auto parts = startFluidSynth(soundFontPath, sampleRate, error);
+  if (!parts)
+    return nullptr;
   std::unique_ptr<GmSynth> synth(new GmSynth);
   synth->parts = std::move(parts);
   return synth;

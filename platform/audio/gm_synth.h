@@ -32,6 +32,8 @@ public:
 private:
   GmSynth() = default;
   struct Parts;
+  static std::unique_ptr<Parts> startFluidSynth(const std::string &soundFontPath, int sampleRate,
+                                                std::string &error);
   std::unique_ptr<Parts> parts;
 };
 
