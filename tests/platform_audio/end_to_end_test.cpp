@@ -87,6 +87,19 @@ struct Child {
   ~Child() { stop(); }
 };
 
+// The longest run of samples in [from, to) that are all near silence.
+std::int64_t longestQuietRun(const std::vector<float> &samples, std::int64_t from,
+                             std::int64_t to) {
+  std::int64_t longest = 0;
+  std::int64_t run = 0;
+  for (std::int64_t i = std::max<std::int64_t>(from, 0);
+       i < std::min<std::int64_t>(to, static_cast<std::int64_t>(samples.size())); ++i) {
+    run = std::fabs(samples[static_cast<std::size_t>(i)]) < 1e-4f ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
 std::vector<float> readFloats(const fs::path &path) {
   std::ifstream file(path, std::ios::binary);
   std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
@@ -209,6 +222,11 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
           << "off the beat by " << offMs << " ms";
     }
     previousLag = lag;
+    // Frames the stream lost (an underrun) show as a hole in a sounding tone.
+    const std::int64_t holeFrames =
+        longestQuietRun(recording, beats[b].frame + lag + beatFrames / 16,
+                        beats[b].frame + lag + beatFrames * 7 / 8);
+    EXPECT_LT(holeFrames, audioSampleRate / 2000) << "a hole of " << holeFrames << " frames";
     const auto middle = static_cast<std::size_t>(beats[b].frame + lag + beatFrames / 4);
     const double hz = spectralPeakHz(recording, middle, static_cast<std::size_t>(beatFrames / 2),
                                      rate, beats[b].hz * 0.95, beats[b].hz * 1.05);
