@@ -15,8 +15,9 @@ struct AudioOptions {
   bool openDevice = true;    // false: no audio stream (the benchmarks drive renderPeriod)
   bool loadSynth = true;     // false: no SoundFont is looked for
   bool openSequencer = true; // false: no ALSA sequencer port
-  // Frames per device callback: 16 ms. Recordings through PulseAudio lost frames now and
-  // then with 8 or 12 ms periods.
+  // Frames per device callback: 16 ms. With 8 ms periods recordings through PulseAudio had
+  // holes in about one run in four; a larger server buffer (PULSE_LATENCY_MSEC) ends the
+  // holes but makes the callbacks come in bursts, and the beats then move by milliseconds.
   int periodFrames = 1024;
   // The stream to play through; nullptr: the machine's audio device through SDL.
   AudioOutput *output = nullptr;
@@ -48,7 +49,8 @@ public:
   void serviceDevice(std::int64_t nowUs);
   static constexpr std::int64_t idleCloseUs = 2'000'000;
 
-  // From the program's thread; never waits. MIDI bytes go straight to the sequencer port
+  // From the program's thread; never waits (a post to a closed stream takes a lock that the
+  // device thread holds only for a moment). MIDI bytes go straight to the sequencer port
   // and into the queue for the synthesiser; bytes that arrive before the SoundFont has
   // loaded are not heard (their running status is kept).
   void post(const SoundEvent &event) override;
