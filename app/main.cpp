@@ -21,8 +21,10 @@ int main(int argc, char **argv) {
   clock.serveWhileWaiting = serveWindowSystemUntil;
   programClock = &clock;
   showMessageBox = MessageBox;
-  // No audio device, SoundFont or sequencer is no error: the program then runs silently,
-  // and without MIDI out the probe at start-up chooses the speaker.
+  // Returns at once: the audio device opens and the SoundFont loads beside the window, and
+  // events of a playback that comes first wait in the engine's queue. No audio device,
+  // SoundFont or sequencer is no error: the program then runs silently, and without MIDI
+  // out the probe at start-up chooses the speaker.
   AudioEngine &audio = startAudio();
   int exitCode = 0;
   {

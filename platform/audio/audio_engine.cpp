@@ -1,5 +1,6 @@
 #include "platform/audio/audio_engine.h"
 
+#include "platform/audio/audio_output.h"
 #include "platform/audio/gm_synth.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/spsc_queue.h"
@@ -7,10 +8,12 @@
 #include "platform/clock/steady_time.h"
 #include "platform/midi/sequencer_out.h"
 
-#include <SDL.h>
-
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <cstdio>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -20,11 +23,27 @@ namespace {
 
 enum SynthState : int { synthAbsent, synthLoading, synthReady };
 
+// The stream's state, shared by the device's callback and whoever looks after the stream.
+// Only a running stream takes events from the queue; an idle one takes them up again (and
+// is running) unless it is already being closed.
+enum StreamState : int { streamClosed, streamRunning, streamIdle, streamClosing };
+
 // Covers the callbacks' jitter on a loaded machine.
 constexpr std::int64_t latencyMarginUs = 2000;
 // Events within this long of each other belong to one playback, whose beats must keep their
 // spacing: longer than the slowest beat.
 constexpr std::int64_t playingUs = 2'000'000;
+// Below this a block counts as silent (-100 dBFS): the synthesiser's tails end far below
+// hearing, and the stream may close over them.
+constexpr float silentLevel = 1e-5f;
+// How often the device thread looks at an open stream, and how soon after a failed open
+// it tries again when events come.
+constexpr auto servicePeriod = std::chrono::milliseconds(250);
+constexpr std::int64_t retryAfterUs = 1'000'000;
+
+std::int64_t latencyFor(int periodFrames) {
+  return std::int64_t{periodFrames} * 1'000'000 / audioSampleRate + latencyMarginUs;
+}
 
 } // namespace
 
@@ -39,17 +58,30 @@ struct AudioEngine::Parts {
   mutable std::mutex loadMutex;
   mutable std::condition_variable loadDone;
 
-  SDL_AudioDeviceID device = 0;
-  bool audioInitialised = false;
-  bool queueing = false; // whether anyone renders what post() queues
-  std::int64_t latency = 0;
+  AudioOutput *output = nullptr;
+  int periodFrames = 0;
+  bool queueing = false; // whether anyone takes what post() queues
+  std::atomic<int> stream{streamClosed};
+  std::atomic<std::int64_t> latency{0};
   std::atomic<std::int64_t> rendered{0};
   std::atomic<std::int64_t> late{0};
 
-  // The callback thread's own.
+  // The device thread's: woken by a post to a closed stream, and told to stop.
+  std::thread deviceThread;
+  mutable std::mutex deviceMutex;
+  mutable std::condition_variable deviceWake;
+  bool wanted = false;
+  bool stopping = false;
+  bool firstAttemptDone = false;
+  mutable std::condition_variable firstAttempt;
+  std::int64_t nextAttemptUs = 0;
+
+  // The callback thread's own while the stream is open; the device thread's while closed.
   std::unique_ptr<TimelineMap> map;
   std::int64_t lastEventUs = std::numeric_limits<std::int64_t>::min() / 2;
   std::atomic<std::int64_t> mapMoves{0};
+  int heldPeriods = 0;
+  std::int64_t silentFrames = 0;
 
   void loadSynth() {
     std::string error;
@@ -62,17 +94,50 @@ struct AudioEngine::Parts {
   }
 
   std::int64_t frameOf(const SoundEvent &event) const { return map->frameOf(event.timeUs); }
+
+  bool open(void *engine) {
+    // The first period of a fresh stream is written before the device plays anything (a
+    // sound server prebuffers it, a sink may take long to wake), so its callback says
+    // nothing of when frames are heard: it stays silent, and the map is anchored from the
+    // next one on.
+    heldPeriods = 1;
+    silentFrames = 0;
+    stream.store(streamRunning);
+    const int got = output->open(
+        periodFrames,
+        [](void *user, float *stereo, int frames) {
+          static_cast<AudioEngine *>(user)->renderPeriod(stereo, frames, steadyNowUs());
+        },
+        engine);
+    if (got == 0) {
+      stream.store(streamClosed);
+      return false;
+    }
+    latency.store(latencyFor(got));
+    map->restart(latency.load());
+    output->play();
+    return true;
+  }
+
+  void close() {
+    stream.store(streamClosing);
+    output->close();
+    stream.store(streamClosed);
+  }
+
+  // While no stream is open the events still reach the mixer, so that the MIDI running
+  // status and the notes held stay right; nothing of them sounds later.
+  void passSilently() {
+    bool any = false;
+    while (const SoundEvent *event = queue.front()) {
+      mixer.apply(*event);
+      queue.pop();
+      any = true;
+    }
+    if (any)
+      mixer.silence();
+  }
 };
-
-namespace {
-
-void deviceCallback(void *userdata, Uint8 *stream, int length) {
-  auto *engine = static_cast<AudioEngine *>(userdata);
-  const int frames = length / static_cast<int>(2 * sizeof(float));
-  engine->renderPeriod(reinterpret_cast<float *>(stream), frames, steadyNowUs());
-}
-
-} // namespace
 
 AudioEngine::AudioEngine() : parts(std::make_unique<Parts>()) {}
 
@@ -82,51 +147,104 @@ AudioEngine::~AudioEngine() {
 
 void AudioEngine::start(const AudioOptions &options) {
   Parts &p = *parts;
-  p.latency = std::int64_t{options.periodFrames} * 1'000'000 / audioSampleRate + latencyMarginUs;
+  p.periodFrames = options.periodFrames;
+  p.latency.store(latencyFor(options.periodFrames));
+  p.map = std::make_unique<TimelineMap>(audioSampleRate, p.latency.load());
   if (options.openSequencer)
     p.sequencer.open();
-
-  // SDL's audio brings up its event loop, whose handlers would turn SIGINT and SIGTERM into
-  // quit events that nobody reads: the program could then not be stopped that way.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (options.openDevice && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    p.audioInitialised = true;
-    SDL_AudioSpec wanted{};
-    wanted.freq = audioSampleRate;
-    wanted.format = AUDIO_F32SYS;
-    wanted.channels = 2;
-    wanted.samples = static_cast<Uint16>(options.periodFrames);
-    wanted.callback = deviceCallback;
-    wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    p.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (p.device != 0) {
-      p.latency = std::int64_t{obtained.samples} * 1'000'000 / audioSampleRate + latencyMarginUs;
-    }
-  }
-  p.map = std::make_unique<TimelineMap>(audioSampleRate, p.latency);
-  p.queueing = p.device != 0 || !options.openDevice;
-  if (p.device != 0)
-    SDL_PauseAudioDevice(p.device, 0);
-  // Without a stream nobody would hear the synthesiser.
-  if (options.loadSynth && (p.device != 0 || !options.openDevice) &&
-      !soundFontCandidates().empty()) {
+  p.queueing = true;
+  if (options.loadSynth && !soundFontCandidates().empty()) {
     p.synthState.store(synthLoading);
     p.loader = std::thread([&p] { p.loadSynth(); });
   }
+  if (!options.openDevice) {
+    p.stream.store(streamRunning);
+    std::lock_guard lock(p.deviceMutex);
+    p.firstAttemptDone = true;
+    return;
+  }
+  p.output = options.output ? options.output : &sdlAudioOutput();
+  if (!options.deviceThread) {
+    serviceDevice(steadyNowUs());
+    return;
+  }
+  p.deviceThread = std::thread([this, &p] {
+    std::unique_lock lock(p.deviceMutex);
+    while (!p.stopping) {
+      lock.unlock();
+      serviceDevice(steadyNowUs());
+      lock.lock();
+      if (p.stopping)
+        break;
+      if (p.stream.load() != streamClosed)
+        p.deviceWake.wait_for(lock, servicePeriod);
+      else
+        p.deviceWake.wait(lock, [&p] { return p.wanted || p.stopping; });
+    }
+    lock.unlock();
+    // The thread that opened the stream closes it: SDL keeps per-thread data.
+    if (p.stream.load() != streamClosed)
+      p.close();
+  });
+}
+
+void AudioEngine::serviceDevice(std::int64_t nowUs) {
+  Parts &p = *parts;
+  if (!p.output)
+    return;
+  int state = p.stream.load();
+  if (state == streamRunning || state == streamIdle) {
+    if (p.output->lost()) {
+      p.close();
+    } else if (state == streamIdle && p.stream.compare_exchange_strong(state, streamClosing)) {
+      p.output->close();
+      p.stream.store(streamClosed);
+    } else {
+      return;
+    }
+  }
+
+  bool pending = p.queue.front() != nullptr;
+  bool first = false;
+  {
+    std::lock_guard lock(p.deviceMutex);
+    pending = pending || p.wanted;
+    p.wanted = false;
+    first = !p.firstAttemptDone;
+  }
+  if (first || (pending && nowUs >= p.nextAttemptUs)) {
+    const bool opened = p.open(this);
+    if (!opened) {
+      p.nextAttemptUs = nowUs + retryAfterUs;
+      if (first)
+        std::fprintf(stderr, "aurelophon: no audio device was found; the program runs silently\n");
+    }
+    if (first) {
+      std::lock_guard lock(p.deviceMutex);
+      p.firstAttemptDone = true;
+      p.firstAttempt.notify_all();
+    }
+    if (opened)
+      return;
+  }
+  p.passSilently();
 }
 
 void AudioEngine::stop() {
   Parts &p = *parts;
   p.queueing = false;
-  if (p.device != 0) {
-    SDL_CloseAudioDevice(p.device);
-    p.device = 0;
+  if (p.deviceThread.joinable()) {
+    {
+      std::lock_guard lock(p.deviceMutex);
+      p.stopping = true;
+    }
+    p.deviceWake.notify_all();
+    p.deviceThread.join();
   }
-  if (p.audioInitialised) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    p.audioInitialised = false;
-  }
+  if (p.output && p.stream.load() != streamClosed)
+    p.close();
+  p.output = nullptr;
+  p.stream.store(streamClosed);
   if (p.loader.joinable())
     p.loader.join();
   p.mixer.setSynth(nullptr);
@@ -140,8 +258,16 @@ void AudioEngine::post(const SoundEvent &event) {
   Parts &p = *parts;
   if (event.kind == SoundEvent::midiByte)
     p.sequencer.send(event.byte);
-  if (p.queueing)
-    p.queue.push(event);
+  if (!p.queueing)
+    return;
+  p.queue.push(event);
+  if (p.stream.load() == streamClosed && p.output) {
+    {
+      std::lock_guard lock(p.deviceMutex);
+      p.wanted = true;
+    }
+    p.deviceWake.notify_one();
+  }
 }
 
 bool AudioEngine::midiAvailable() const {
@@ -149,7 +275,14 @@ bool AudioEngine::midiAvailable() const {
 }
 
 bool AudioEngine::deviceOpen() const {
-  return parts->device != 0;
+  return parts->output && parts->stream.load() != streamClosed;
+}
+
+bool AudioEngine::waitForDevice() const {
+  std::unique_lock lock(parts->deviceMutex);
+  parts->firstAttempt.wait(lock, [this] { return parts->firstAttemptDone || !parts->output; });
+  lock.unlock();
+  return deviceOpen();
 }
 
 bool AudioEngine::synthLoaded() const {
@@ -163,7 +296,7 @@ bool AudioEngine::waitForSynth() const {
 }
 
 std::int64_t AudioEngine::latencyUs() const {
-  return parts->latency;
+  return parts->latency.load();
 }
 
 std::int64_t AudioEngine::renderedFrames() const {
@@ -182,6 +315,17 @@ void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
   Parts &p = *parts;
   if (!p.mixer.hasSynth())
     p.mixer.setSynth(p.loadedSynth.load(std::memory_order_acquire));
+
+  int state = p.stream.load();
+  if (state == streamIdle && p.queue.front() &&
+      p.stream.compare_exchange_strong(state, streamRunning))
+    state = streamRunning;
+  if (p.heldPeriods > 0 || state == streamClosing) {
+    p.heldPeriods = std::max(0, p.heldPeriods - 1);
+    p.mixer.render(stereo, frames);
+    p.rendered.store(p.mixer.position(), std::memory_order_relaxed);
+    return;
+  }
 
   const std::int64_t start = p.mixer.position();
   p.map->callback(start, nowUs, nowUs - p.lastEventUs < playingUs);
@@ -208,6 +352,14 @@ void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
               [&p](const SoundEvent &event) { return p.frameOf(event); });
   p.rendered.store(p.mixer.position(), std::memory_order_relaxed);
   p.mapMoves.store(p.map->moves(), std::memory_order_relaxed);
+
+  // A stream that has played nothing for a while may close; see serviceDevice.
+  float peak = 0.0f;
+  for (int i = 0; i < 2 * frames; ++i)
+    peak = std::fmax(peak, std::fabs(stereo[i]));
+  p.silentFrames = peak < silentLevel && !p.queue.front() ? p.silentFrames + frames : 0;
+  if (p.silentFrames * 1'000'000 >= idleCloseUs * audioSampleRate && state == streamRunning)
+    p.stream.compare_exchange_strong(state, streamIdle);
 }
 
 namespace {

@@ -9,13 +9,21 @@
 #include <cstdint>
 #include <memory>
 
+class AudioOutput;
+
 struct AudioOptions {
   bool openDevice = true;    // false: no audio stream (the benchmarks drive renderPeriod)
   bool loadSynth = true;     // false: no SoundFont is looked for
   bool openSequencer = true; // false: no ALSA sequencer port
-  // Frames per device callback: 16 ms. Recordings through PulseAudio lost frames now and
-  // then with 8 or 12 ms periods.
+  // Frames per device callback: 16 ms. With 8 ms periods recordings through PulseAudio had
+  // holes in about one run in four; a larger server buffer (PULSE_LATENCY_MSEC) ends the
+  // holes but makes the callbacks come in bursts, and the beats then move by milliseconds.
   int periodFrames = 1024;
+  // The stream to play through; nullptr: the machine's audio device through SDL.
+  AudioOutput *output = nullptr;
+  // false: no thread of the engine's own looks after the stream; the caller calls
+  // serviceDevice (the tests do, on a time of their own).
+  bool deviceThread = true;
 };
 
 class AudioEngine final : public SoundEventSink {
@@ -25,20 +33,34 @@ public:
   AudioEngine(const AudioEngine &) = delete;
   AudioEngine &operator=(const AudioEngine &) = delete;
 
-  // Opens what the machine has and returns at once: the SoundFont loads on a thread of its
-  // own. No audio device, no SoundFont, no sequencer are not errors. Call once.
+  // Opens what the machine has and returns at once: the stream opens and the SoundFont
+  // loads on threads of their own, so that the window need not wait for them. No audio
+  // device, no SoundFont, no sequencer are not errors; without a device one line on stderr
+  // says so. Call once.
   void start(const AudioOptions &options = {});
   // Closes the stream and the port and frees the synthesiser; posts are then dropped.
   void stop();
 
-  // From the program's thread; never waits. MIDI bytes go straight to the sequencer port
+  // The stream's care, done by the engine's device thread a few times a second and at once
+  // when an event comes while the stream is closed: after idleCloseUs of silence it closes
+  // the stream, so that nothing runs while nothing sounds; an event reopens it; a stream
+  // that stopped by itself (its sound server went away) is closed and reopened at the next
+  // event. Events that no stream can play pass silently, keeping the MIDI state.
+  void serviceDevice(std::int64_t nowUs);
+  static constexpr std::int64_t idleCloseUs = 2'000'000;
+
+  // From the program's thread; never waits (a post to a closed stream takes a lock that the
+  // device thread holds only for a moment). MIDI bytes go straight to the sequencer port
   // and into the queue for the synthesiser; bytes that arrive before the SoundFont has
   // loaded are not heard (their running status is kept).
   void post(const SoundEvent &event) override;
   // True while the synthesiser is loaded or still loading, or the sequencer port is open.
   bool midiAvailable() const override;
 
+  // Whether a stream is open now; waitForDevice blocks until the first attempt at start has
+  // opened one or failed.
   bool deviceOpen() const;
+  bool waitForDevice() const;
   bool synthLoaded() const;
   // Blocks until the SoundFont has loaded or failed; false when no synthesiser came up.
   bool waitForSynth() const;
@@ -61,6 +83,6 @@ private:
   std::unique_ptr<Parts> parts;
 };
 
-// The program's one engine: started by app/ before the window appears, stopped at exit.
+// The program's one engine: started by app/ as the window comes up, stopped at exit.
 AudioEngine &startAudio(const AudioOptions &options = {});
 void stopAudio();

@@ -3,9 +3,12 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 
@@ -48,6 +51,36 @@ bool isRegularFile(const std::string &path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
+// Whether the file holds the whole of its RIFF form: a SoundFont cut short fails to load in
+// FluidSynth's own loader, and its fallback loaders then print to stderr.
+bool isWholeRiff(const std::string &path) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char header[12] = {};
+  if (!file.read(reinterpret_cast<char *>(header), sizeof header))
+    return false;
+  const std::uint64_t riffSize =
+      header[4] | header[5] << 8 | header[6] << 16 | std::uint64_t{header[7]} << 24;
+  std::error_code ec;
+  const std::uint64_t fileSize = std::filesystem::file_size(path, ec);
+  return !ec && 8 + riffSize <= fileSize;
+}
+
+// Whether a middle C on the first channel's preset sounds: a SoundFont whose sample headers
+// point past its sample data loads without a word and stays silent.
+bool soundsATestNote(fluid_synth_t *synth) {
+  constexpr int blockFrames = 64;
+  constexpr int blocks = 100; // 100 ms at 64 kHz
+  float stereo[2 * blockFrames];
+  fluid_synth_noteon(synth, 0, 60, 100);
+  float peak = 0.0f;
+  for (int b = 0; b < blocks; ++b) {
+    fluid_synth_write_float(synth, blockFrames, stereo, 0, 2, stereo, 1, 2);
+    for (float x : stereo)
+      peak = std::fmax(peak, std::fabs(x));
+  }
+  return peak > 1e-3f;
+}
+
 void addOnce(std::vector<std::string> &list, const std::string &path) {
   if (std::find(list.begin(), list.end(), path) == list.end())
     list.push_back(path);
@@ -66,18 +99,8 @@ struct GmSynth::Parts {
   }
 };
 
-std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sampleRate,
-                                       std::string &error) {
-  quietenFluidSynth();
-  if (!isRegularFile(soundFontPath)) {
-    error = "no SoundFont file at " + soundFontPath;
-    return nullptr;
-  }
-  // Checked first: FluidSynth's loader for other formats prints to stderr on a bad file.
-  if (!fluid_is_soundfont(soundFontPath.c_str())) {
-    error = soundFontPath + " is not a SoundFont";
-    return nullptr;
-  }
+std::unique_ptr<GmSynth::Parts> GmSynth::startFluidSynth(const std::string &soundFontPath,
+                                                         int sampleRate, std::string &error) {
   auto parts = std::make_unique<Parts>();
   parts->settings = new_fluid_settings();
   if (!parts->settings) {
@@ -102,6 +125,38 @@ std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sam
             (lastFluidError.empty() ? std::string() : ": " + lastFluidError);
     return nullptr;
   }
+  return parts;
+}
+
+std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sampleRate,
+                                       std::string &error) {
+  quietenFluidSynth();
+  if (!isRegularFile(soundFontPath)) {
+    error = "no SoundFont file at " + soundFontPath;
+    return nullptr;
+  }
+  // Checked first: FluidSynth's loader for other formats prints to stderr on a bad file.
+  if (!fluid_is_soundfont(soundFontPath.c_str())) {
+    error = soundFontPath + " is not a SoundFont";
+    return nullptr;
+  }
+  if (!isWholeRiff(soundFontPath)) {
+    error = soundFontPath + " is cut short";
+    return nullptr;
+  }
+  // The test note is played on a synthesiser of its own, which is then thrown away: the
+  // one that plays the program's notes starts untouched.
+  auto tester = startFluidSynth(soundFontPath, sampleRate, error);
+  if (!tester)
+    return nullptr;
+  if (!soundsATestNote(tester->synth)) {
+    error = soundFontPath + " does not sound a test note";
+    return nullptr;
+  }
+  tester.reset();
+  auto parts = startFluidSynth(soundFontPath, sampleRate, error);
+  if (!parts)
+    return nullptr;
   std::unique_ptr<GmSynth> synth(new GmSynth);
   synth->parts = std::move(parts);
   return synth;
@@ -140,6 +195,10 @@ void GmSynth::send(const MidiMessage &message) {
   }
 }
 
+void GmSynth::allSoundsOff() {
+  fluid_synth_all_sounds_off(parts->synth, -1);
+}
+
 void GmSynth::render(float *stereo, int frames) {
   fluid_synth_write_float(parts->synth, frames, stereo, 0, 2, stereo, 1, 2);
 }
@@ -174,12 +233,13 @@ std::unique_ptr<GmSynth> loadDefaultSynth(int sampleRate, std::string &error) {
     return nullptr;
   }
   const char *chosen = std::getenv("AURELOPHON_SOUNDFONT");
-  for (const auto &path : candidates) {
-    if (auto synth = GmSynth::load(path, sampleRate, error))
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (auto synth = GmSynth::load(candidates[i], sampleRate, error))
       return synth;
-    // A mistyped override should be noticed, not silently replaced by the default.
-    if (chosen && path == chosen)
-      std::fprintf(stderr, "aurelophon: AURELOPHON_SOUNDFONT: %s\n", error.c_str());
+    // A broken SoundFont or a mistyped override should be noticed, not silently replaced.
+    std::fprintf(stderr, "aurelophon: %s%s%s\n",
+                 chosen && candidates[i] == chosen ? "AURELOPHON_SOUNDFONT: " : "", error.c_str(),
+                 i + 1 < candidates.size() ? "; using the next SoundFont" : "");
   }
   return nullptr;
 }

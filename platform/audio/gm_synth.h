@@ -19,16 +19,21 @@ public:
   GmSynth &operator=(const GmSynth &) = delete;
 
   void send(const MidiMessage &message);
+  // Every voice on every channel stops at once, without its release.
+  void allSoundsOff();
   // Overwrites frames of interleaved stereo. A message sent between two calls takes effect
   // at the synthesiser's next 64-frame block boundary.
   void render(float *stereo, int frames);
 
-  // A velocity-80 note is clearly heard, a three-voice chord stays below full scale.
-  static constexpr double gain = 0.8;
+  // A velocity-80 piano note of the preferred SoundFont peaks near -6 dBFS; a full-velocity
+  // chord goes over full scale and is turned down by the mixer's limiter.
+  static constexpr double gain = 3.4;
 
 private:
   GmSynth() = default;
   struct Parts;
+  static std::unique_ptr<Parts> startFluidSynth(const std::string &soundFontPath, int sampleRate,
+                                                std::string &error);
   std::unique_ptr<Parts> parts;
 };
 

@@ -5,20 +5,14 @@
 
 namespace {
 
-// Leaves the usual levels alone and rounds off the rare peak (three drum hits at full
-// velocity) instead of letting the device clip it.
-float softClip(float x) {
-  constexpr float knee = 0.8f;
-  const float magnitude = std::fabs(x);
-  if (magnitude <= knee)
-    return x;
-  const float over = knee + (1.0f - knee) * std::tanh((magnitude - knee) / (1.0f - knee));
-  return std::copysign(over, x);
-}
+// The limiter's ceiling (-1 dBFS) and how fast its gain comes back after a peak.
+constexpr float ceiling = 0.891f;
+constexpr double releaseMs = 150.0;
 
 } // namespace
 
-Mixer::Mixer() = default;
+Mixer::Mixer()
+    : release(static_cast<float>(1.0 - std::exp(-1000.0 / (releaseMs * audioSampleRate)))) {}
 
 void Mixer::apply(const SoundEvent &event) {
   switch (event.kind) {
@@ -37,6 +31,12 @@ void Mixer::apply(const SoundEvent &event) {
   }
 }
 
+void Mixer::silence() {
+  if (synth)
+    synth->allSoundsOff();
+  speaker.silence();
+}
+
 void Mixer::render(float *stereo, int frames) {
   if (frames <= 0)
     return;
@@ -45,7 +45,17 @@ void Mixer::render(float *stereo, int frames) {
   else
     std::fill(stereo, stereo + 2 * frames, 0.0f);
   speaker.addTo(stereo, frames);
-  for (int i = 0; i < 2 * frames; ++i)
-    stereo[i] = softClip(stereo[i]);
+  // A peak limiter: the gain drops at once to what keeps a frame under the ceiling and comes
+  // back slowly, so a loud chord is turned down as a whole instead of being clipped.
+  for (int i = 0; i < frames; ++i) {
+    float &left = stereo[2 * i];
+    float &right = stereo[2 * i + 1];
+    const float peak = std::fmax(std::fabs(left), std::fabs(right));
+    limiterGain += (1.0f - limiterGain) * release;
+    if (peak * limiterGain > ceiling)
+      limiterGain = ceiling / peak;
+    left *= limiterGain;
+    right *= limiterGain;
+  }
   renderedFrames += frames;
 }

@@ -19,6 +19,8 @@ public:
   bool hasSynth() const { return synth != nullptr; }
 
   void apply(const SoundEvent &event);
+  // Ends every sound at once, the synthesiser's and the speaker's.
+  void silence();
   // Overwrites frames of interleaved stereo and advances position by frames.
   void render(float *stereo, int frames);
   std::int64_t position() const { return renderedFrames; }
@@ -28,6 +30,8 @@ private:
   MidiParser parser;
   SquareVoice speaker{audioSampleRate};
   std::int64_t renderedFrames = 0;
+  float limiterGain = 1.0f;
+  float release; // the share of the way back to full gain, per frame
 };
 
 // Renders the next frames of the mix. queue gives the events in order (front() is

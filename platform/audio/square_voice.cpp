@@ -48,6 +48,12 @@ void SquareVoice::stop() {
   target = 0.0f;
 }
 
+void SquareVoice::silence() {
+  target = 0.0f;
+  gain = 0.0f;
+  smoothed = 0.0f;
+}
+
 float SquareVoice::next() {
   double value = phase < 0.5 ? 1.0 : -1.0;
   value += polyBlep(phase, increment);

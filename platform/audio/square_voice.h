@@ -12,11 +12,13 @@ public:
   // Starts the wave, or changes its pitch without a break when it already sounds.
   void start(std::uint16_t divisor);
   void stop();
+  // Stops at once, without the ramp.
+  void silence();
   // Adds frames of the wave to both channels of interleaved stereo.
   void addTo(float *stereo, int frames);
 
   static constexpr double timerHz = 1193280.0;
-  static constexpr float level = 0.05f; // about as loud as a velocity-80 GM note
+  static constexpr float level = 0.5f; // -6 dBFS, as loud as a velocity-80 GM note
   static constexpr double rampMs = 1.5;
 
 private:

@@ -10,6 +10,12 @@ void TimelineMap::move(std::int64_t byUs) {
   ++moveCount;
 }
 
+void TimelineMap::restart(std::int64_t latencyUs) {
+  latency = latencyUs;
+  anchored = false;
+  windowCount = 0;
+}
+
 void TimelineMap::callback(std::int64_t start, std::int64_t nowUs, bool playing) {
   const std::int64_t gapLateness = nowUs - previousUs - (start - previousStart) * 1'000'000 / rate;
   previousUs = nowUs;

@@ -9,6 +9,8 @@ class TimelineMap {
 public:
   TimelineMap(int sampleRate, std::int64_t latencyUs) : rate(sampleRate), latency(latencyUs) {}
 
+  // A fresh stream: the next callback anchors the map anew, with this latency.
+  void restart(std::int64_t latencyUs);
   // At each callback, before rendering the block that starts at frame start, at nowUs.
   // playing: events have arrived lately. While the program plays, the map holds still, so
   // beats keep their spacing to the frame, even on a device whose clock runs slow; it moves

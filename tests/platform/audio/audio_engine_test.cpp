@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,17 +144,22 @@ TEST(EngineTimeline, WhileIdleTheMapFollowsASlowDevice) {
   EXPECT_EQ(engine.mapMoves(), 3);
 }
 
-TEST(EngineDevice, NoAudioDeviceRunsSilently) {
+TEST(EngineDevice, NoAudioDeviceRunsSilentlyAndSaysSoOnce) {
   ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-  AudioEngine engine;
-  engine.start();
-  EXPECT_FALSE(engine.deviceOpen());
-  EXPECT_FALSE(engine.synthLoaded()) << "nobody would hear it";
-  EXPECT_EQ(engine.midiAvailable(), machineHasSequencer());
-  for (int i = 0; i < 10000; ++i)
-    engine.post({0, SoundEvent::midiByte, static_cast<std::uint8_t>(0x90 + i % 3), 0});
-  engine.stop();
-  engine.post({0, SoundEvent::speakerOn, 0, 100});
+  testing::internal::CaptureStderr();
+  {
+    AudioEngine engine;
+    engine.start({.loadSynth = false});
+    EXPECT_FALSE(engine.waitForDevice());
+    EXPECT_EQ(engine.midiAvailable(), machineHasSequencer());
+    for (int i = 0; i < 10000; ++i)
+      engine.post({0, SoundEvent::midiByte, static_cast<std::uint8_t>(0x90 + i % 3), 0});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    engine.stop();
+    engine.post({0, SoundEvent::speakerOn, 0, 100});
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "aurelophon: no audio device was found; the program runs silently\n");
 }
 
 TEST(EngineDevice, DummyDevicePlaysTheSynthesiser) {
@@ -160,9 +167,9 @@ TEST(EngineDevice, DummyDevicePlaysTheSynthesiser) {
   AudioEngine engine;
   const auto started = std::chrono::steady_clock::now();
   engine.start();
-  // The SoundFont loads behind start().
+  // The stream opens and the SoundFont loads behind start().
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-  ASSERT_TRUE(engine.deviceOpen());
+  ASSERT_TRUE(engine.waitForDevice());
   // SIGINT and SIGTERM still end the program: SDL has not taken them over.
   for (int signal : {SIGINT, SIGTERM}) {
     struct sigaction action {};
@@ -223,6 +230,81 @@ TEST(SoundFont, UnloadableFileIsReportedNotPrinted) {
   EXPECT_EQ(synth != nullptr, soundFontCandidates().size() > 1);
   std::filesystem::remove(path);
   EXPECT_FALSE(std::filesystem::exists("pwned.sf2"));
+}
+
+// A copy of the smallest installed SoundFont, broken as a case says.
+std::filesystem::path brokenSoundFont(const char *name, void (*breakIt)(std::vector<char> &)) {
+  std::filesystem::path smallest;
+  for (const auto &path : soundFontCandidates())
+    if (smallest.empty() || std::filesystem::file_size(path) < std::filesystem::file_size(smallest))
+      smallest = path;
+  std::ifstream in(smallest, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  breakIt(bytes);
+  const auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+std::uint32_t u32At(const std::vector<char> &bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+void setU32(std::vector<char> &bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+// Where the chunk with this id starts (its id), searching the file's nested chunks.
+std::size_t chunkAt(const std::vector<char> &bytes, const char *id) {
+  const std::string text(bytes.begin(), bytes.end());
+  return text.find(id);
+}
+
+TEST(SoundFont, OneThatCannotSoundIsRefusedWithOneWarningAndTheNextIsUsed) {
+  if (soundFontCandidates().size() < 2)
+    GTEST_SKIP() << "needs two SoundFonts";
+  struct Case {
+    const char *name;
+    void (*breakIt)(std::vector<char> &);
+  };
+  const Case cases[] = {
+      {"aurelophon-cut-short.sf2",
+       [](std::vector<char> &bytes) { bytes.resize(bytes.size() / 2); }},
+      {"aurelophon-cut-at-its-samples.sf2",
+       [](std::vector<char> &bytes) { bytes.resize(chunkAt(bytes, "smpl") + 1000); }},
+      {"aurelophon-samples-past-the-data.sf2",
+       [](std::vector<char> &bytes) {
+         // Every sample header's start, end and loop points beyond the sample data.
+         const std::uint32_t sampleCount = u32At(bytes, chunkAt(bytes, "smpl") + 4) / 2;
+         const std::size_t shdr = chunkAt(bytes, "shdr");
+         const std::uint32_t size = u32At(bytes, shdr + 4);
+         for (std::size_t at = shdr + 8; at + 46 <= shdr + 8 + size; at += 46)
+           for (int field = 0; field < 4; ++field)
+             setU32(bytes, at + 20 + 4 * field,
+                    sampleCount + 1000 + static_cast<std::uint32_t>(field));
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = brokenSoundFont(c.name, c.breakIt);
+    std::string error;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GmSynth::load(path.string(), audioSampleRate, error), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "no library noise";
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+
+    ScopedEnv chosen("AURELOPHON_SOUNDFONT", path.string());
+    testing::internal::CaptureStderr();
+    const auto synth = loadDefaultSynth(audioSampleRate, error);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(synth, nullptr) << "the next SoundFont is used";
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_NE(printed.find(path.string()), std::string::npos) << printed;
+    std::filesystem::remove(path);
+  }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The real path as a desktop hears it: a PulseAudio server of the test's own with a null
 // sink, the program's playback on the real clock into the audio engine over SDL2's
 // pulseaudio driver, and the sink's monitor recorded with parec. The recording must hold
-// the right pitches one beat apart.
+// the right pitches one beat apart, from a stream that reopens after a pause as from one
+// that runs.
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/gm_synth.h"
 #include "platform/audio/offline_render.h"
@@ -86,6 +87,19 @@ struct Child {
   ~Child() { stop(); }
 };
 
+// The longest run of samples in [from, to) that are all near silence.
+std::int64_t longestQuietRun(const std::vector<float> &samples, std::int64_t from,
+                             std::int64_t to) {
+  std::int64_t longest = 0;
+  std::int64_t run = 0;
+  for (std::int64_t i = std::max<std::int64_t>(from, 0);
+       i < std::min<std::int64_t>(to, static_cast<std::int64_t>(samples.size())); ++i) {
+    run = std::fabs(samples[static_cast<std::size_t>(i)]) < 1e-4f ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
+
 std::vector<float> readFloats(const fs::path &path) {
   std::ifstream file(path, std::ios::binary);
   std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
@@ -131,13 +145,14 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
 
   TeeSink sink(startAudio());
   AudioEngine &engine = startAudio();
-  ASSERT_TRUE(engine.deviceOpen());
+  ASSERT_TRUE(engine.waitForDevice());
   EXPECT_EQ(engine.waitForSynth(), haveFont);
-  // Wake the sink and let the stream settle before the first note: the first callbacks
-  // can stall for a second or two.
-  for (int i = 0; i < 1000 && engine.renderedFrames() < 2 * audioSampleRate; ++i)
+  // The stream runs, and closes after its silence: the first playback opens it again, the
+  // second finds it open.
+  for (int i = 0; i < 1000 && engine.deviceOpen(); ++i)
     std::this_thread::sleep_for(10ms);
-  ASSERT_GE(engine.renderedFrames(), 2 * audioSampleRate) << "the stream never ran";
+  ASSERT_GT(engine.renderedFrames(), 0) << "the stream never ran";
+  ASSERT_FALSE(engine.deviceOpen()) << "the stream stayed open through its silence";
 
   // B4 and E5 in turn, at tempo 184: four speaker tones, then four MIDI notes.
   RealClock clock;
@@ -207,6 +222,11 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
           << "off the beat by " << offMs << " ms";
     }
     previousLag = lag;
+    // Frames the stream lost (an underrun) show as a hole in a sounding tone.
+    const std::int64_t holeFrames =
+        longestQuietRun(recording, beats[b].frame + lag + beatFrames / 16,
+                        beats[b].frame + lag + beatFrames * 7 / 8);
+    EXPECT_LT(holeFrames, audioSampleRate / 2000) << "a hole of " << holeFrames << " frames";
     const auto middle = static_cast<std::size_t>(beats[b].frame + lag + beatFrames / 4);
     const double hz = spectralPeakHz(recording, middle, static_cast<std::size_t>(beatFrames / 2),
                                      rate, beats[b].hz * 0.95, beats[b].hz * 1.05);

@@ -119,16 +119,60 @@ TEST(SynthRender, NoteOnSoundsAtItsPitch) {
   }
 }
 
-TEST(SynthRender, ThreeVoiceChordAtFullVelocityDoesNotClip) {
+float peakOf(std::span<const float> samples) {
+  float peak = 0.0f;
+  for (float x : samples)
+    peak = std::fmax(peak, std::fabs(x));
+  return peak;
+}
+
+TEST(LevelRender, AnExampleAtVelocityEightyPeaksNearMinusSixDecibels) {
+  for (const OutputMode mode : {OutputMode{1}, OutputMode{2}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    if (mode == 2 && !haveSoundFont())
+      continue;
+    // B4, E5, G5, C5 in one voice, at the default velocity 80.
+    setOneVoiceExample({3, 0, -2, 2}, 92);
+    VirtualClock clock;
+    RecordingSink sink;
+    ASSERT_TRUE(playInto(mode, clock, sink));
+    const double peakDb =
+        20.0 * std::log10(peakOf(renderEvents(sink.events, clock.nowUs + 500'000)));
+    EXPECT_NEAR(peakDb, -6.0, 1.5);
+  }
+}
+
+TEST(LevelRender, FullVelocityChordsNeverClip) {
   if (!haveSoundFont())
     GTEST_SKIP() << "no SoundFont installed";
-  auto events = midiBytes(0, {0x90, 36, 127, 0x90, 52, 127, 0x90, 67, 127});
-  const auto stereo = renderEvents(events, 1'000'000);
-  float peak = 0.0f;
-  for (float x : stereo)
-    peak = std::fmax(peak, std::fabs(x));
-  EXPECT_LT(peak, 0.95f);
-  EXPECT_GT(peak, 0.2f);
+  // Three voices struck together (spread 0), low to high; the last from a playback with three
+  // voices at full velocity.
+  for (const auto &chord : {std::vector<int>{36, 52, 67}, std::vector<int>{48, 52, 55},
+                            std::vector<int>{60, 64, 67}, std::vector<int>{84, 88, 91}}) {
+    SCOPED_TRACE(testing::Message() << chord[0] << " " << chord[1] << " " << chord[2]);
+    std::vector<SoundEvent> events;
+    for (int note : chord) {
+      const auto on = midiBytes(0, {0x90, note, 127});
+      events.insert(events.end(), on.begin(), on.end());
+    }
+    const auto stereo = renderEvents(events, 1'000'000);
+    EXPECT_LT(peakOf(stereo), 0.9f) << "stays under full scale";
+    EXPECT_GT(peakOf(stereo), 0.7f) << "and is loud";
+  }
+  setOneVoiceExample({3, 0, -2, 2}, 92);
+  testOptions.voiceCount = 3;
+  for (int column = 0; column < 4; ++column) {
+    testSet.exampleSteps[0][column][1] =
+        static_cast<StaffStep>(testSet.exampleSteps[0][column][0] + 2);
+    testSet.exampleSteps[0][column][2] =
+        static_cast<StaffStep>(testSet.exampleSteps[0][column][0] + 4);
+  }
+  for (auto &volume : soundSettings.voiceVolume)
+    volume = 127;
+  VirtualClock clock;
+  RecordingSink sink;
+  ASSERT_TRUE(playInto(2, clock, sink));
+  EXPECT_LT(peakOf(renderEvents(sink.events, clock.nowUs + 500'000)), 0.9f);
 }
 
 // Where the two beats start: the first frame that sounds, and the first frame at which the
