@@ -234,6 +234,48 @@ TEST_F(WindowLayer, UpdateWindowDrawsTheChildrenAtOnce) {
   EXPECT_EQ(drawRequests().size(), 1U);
 }
 
+// Each paint of a watched button, with the number of drawings the owner had made by then.
+class PaintLog final : public QObject {
+public:
+  std::vector<std::pair<QObject *, int>> paints;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Paint)
+      paints.emplace_back(watched, countOf(WM_DRAWITEM));
+    return false;
+  }
+};
+
+// A repaint goes on screen as one frame: every owed drawing is made before any button is
+// painted, and each button is painted once, whether UpdateWindow or the message loop draws.
+TEST_F(WindowLayer, ARepaintIsOneFrameAfterAllItsDrawings) {
+  HWND second = CreateWindow("Button", nullptr, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 100, 20, 60,
+                             40, window, buttonId + 1, testInstance(), nullptr);
+  pumpMessages(window, table);
+  QCoreApplication::processEvents();
+  PaintLog log;
+  for (HWND b : {button, second})
+    widgetOf(b)->installEventFilter(&log);
+  const std::function<void()> repaints[] = {
+      [&] { UpdateWindow(window); },
+      [&] { pumpMessages(window, table); },
+  };
+  for (const auto &repaint : repaints) {
+    log.paints.clear();
+    received.clear();
+    InvalidateRect(window, nullptr, false);
+    repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(countOf(WM_DRAWITEM), 2);
+    ASSERT_EQ(log.paints.size(), 2U);
+    EXPECT_NE(log.paints[0].first, log.paints[1].first);
+    for (const auto &paint : log.paints)
+      EXPECT_EQ(paint.second, 2);
+  }
+  DestroyWindow(second);
+}
+
 TEST_F(WindowLayer, FocusChangesAskForTheFocusFrameOnly) {
   received.clear();
   SetFocus(button);
