@@ -544,6 +544,21 @@ HWND SetFocus(HWND window) {
     if (!target->window()->isActiveWindow())
       target->window()->activateWindow();
     target->setFocus(Qt::OtherFocusReason);
+    // The buttons that the focus left and entered draw their frames now, and these are on
+    // screen before the caller goes on: a playback may follow at once.
+    if (waitDepth == 0 && modalDepth == 0) {
+      bool drawn = false;
+      for (std::size_t i = 0; i < liveWindows().size(); ++i) {
+        Window *w = liveWindows()[i];
+        if (w->focusDrawOwed && !w->drawOwed && drawable(w)) {
+          w->focusDrawOwed = false;
+          drawItem(w, ODA_FOCUS);
+          drawn = true;
+        }
+      }
+      if (drawn)
+        presentDrawingsNow();
+    }
   }
   return previous;
 }
