@@ -62,6 +62,17 @@ bool takeOwedPaint(MSG *message) {
   return false;
 }
 
+// Whether Qt's events are being handled for the program's own message loop, which takes
+// the owed drawings next: only then are frames held back for them. A modal loop of a
+// procedure, for one, does not draw them.
+int loopPumping = 0;
+
+void pumpEvents(QEventLoop::ProcessEventsFlags flags) {
+  ++loopPumping;
+  QCoreApplication::processEvents(flags);
+  --loopPumping;
+}
+
 bool takeNext(MSG *message) {
   sendPendingSizes();
   if (takeQueued(message))
@@ -148,7 +159,7 @@ void scheduleModalDraws() {
 } // namespace
 
 bool holdsFrame(const Window *top) {
-  if (waitDepth > 0 || modalDepth > 0)
+  if (loopPumping == 0 || waitDepth > 0 || modalDepth > 0)
     return false;
   for (Window *w : liveWindows())
     if (drawable(w) && topLevelOf(w) == top)
@@ -228,15 +239,15 @@ using namespace windowlayer;
 
 bool GetMessage(MSG *message, HWND, UINT, UINT) {
   for (;;) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    pumpEvents(QEventLoop::AllEvents);
     if (takeNext(message))
       return message->message != WM_QUIT;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    pumpEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 
 bool PeekMessage(MSG *message) {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  pumpEvents(QEventLoop::AllEvents);
   if (!takeNext(message))
     return false;
   return true;
