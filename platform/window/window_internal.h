@@ -66,12 +66,14 @@ struct Window {
   bool sizePending = false;  // a WM_SIZE held back during a wait
   // Owner-drawn buttons: the button's pixels, the drawing that they still owe, and the black
   // of the pixels as rectangles, found once after each drawing, so that painting the button
-  // is a white fill and a few black ones.
+  // is a white fill and a few black ones, and only where a drawing changed something.
   std::vector<std::uint8_t> pixels;
   int pixelWidth = 0;
   int pixelHeight = 0;
-  std::vector<QRect> blackRects;
-  std::vector<int> openRects; // while finding them: the rectangles that reach the last row
+  std::vector<QRect> blackRects;    // in the order of their top left corners, row by row
+  std::vector<QRect> previousRects; // those of the drawing before
+  QSize rectsSize;                  // the size of the pixels that blackRects describe
+  std::vector<int> openRects;       // while finding them: the rectangles that reach the last row
   std::vector<int> nextOpenRects;
   bool shownCurrent = false; // blackRects show the pixels as they are now
   bool drawOwed = false;

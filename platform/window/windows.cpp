@@ -77,6 +77,29 @@ int nextPixel(const std::uint8_t *row, int x, int width, bool black) {
   return x;
 }
 
+// The area where two lists of black rectangles (each in the order of their top left
+// corners) differ: it covers every pixel that is black in one and white in the other.
+QRect changedArea(const std::vector<QRect> &before, const std::vector<QRect> &after) {
+  const auto earlier = [](const QRect &a, const QRect &b) {
+    return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+  };
+  QRect area;
+  std::size_t i = 0, j = 0;
+  while (i < before.size() || j < after.size()) {
+    if (j == after.size() || (i < before.size() && earlier(before[i], after[j]))) {
+      area |= before[i++];
+    } else if (i == before.size() || earlier(after[j], before[i])) {
+      area |= after[j++];
+    } else {
+      if (before[i] != after[j])
+        area |= before[i] | after[j];
+      ++i;
+      ++j;
+    }
+  }
+  return area;
+}
+
 } // namespace
 
 void refreshShown(Window *w) {
@@ -85,6 +108,7 @@ void refreshShown(Window *w) {
   w->shownCurrent = true;
   // The black runs of each row, merged downwards where a run repeats exactly in the next
   // row: staff lines, stems and glyphs become a few thousand rectangles at most.
+  w->previousRects.swap(w->blackRects);
   std::vector<QRect> &rects = w->blackRects;
   rects.clear();
   std::vector<int> &open = w->openRects; // rectangles that reach the row above, by x
@@ -111,7 +135,14 @@ void refreshShown(Window *w) {
     }
     open.swap(next);
   }
-  w->widget->update();
+  // What is on screen already stays; a drawing of another size is shown whole.
+  const QSize size(w->pixelWidth, w->pixelHeight);
+  if (size != w->rectsSize) {
+    w->rectsSize = size;
+    w->widget->update();
+  } else if (const QRect changed = changedArea(w->previousRects, rects); !changed.isEmpty()) {
+    w->widget->update(changed);
+  }
 }
 
 namespace {
@@ -476,15 +507,18 @@ bool ShowWindow(HWND window, int showCommand) {
 void UpdateWindow(HWND window) {
   if (!isLive(window))
     return;
-  // The owed drawings first, then the window in one frame. A button that is not on screen,
-  // hidden or in a minimised window, keeps its drawing owed.
+  // The owed drawings first, then the window. A button that is not on screen, hidden or in
+  // a minimised window, keeps its drawing owed.
   for (std::size_t i = 0; i < liveWindows().size(); ++i) {
     Window *w = liveWindows()[i];
     if ((w == window || w->parent == window) && drawable(w))
       performPendingDraws(w);
   }
-  if (isLive(window) && window->widget != nullptr)
-    window->widget->repaint();
+  // Everything of the window that waits to be painted, in one frame.
+  if (Window *top = topLevelOf(window); isLive(top) && top->widget != nullptr) {
+    QEvent update(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(top->widget, &update);
+  }
 }
 
 void MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) {
@@ -566,22 +600,30 @@ HWND SetFocus(HWND window) {
 void InvalidateRect(HWND window, const RECT *rect, bool) {
   if (!isLive(window) || window->widget == nullptr)
     return;
-  window->widget->update();
+  // An owner-drawn button is drawn anew, and its drawing puts on screen what changed.
   if (window->kind == Window::ownerDrawButton) {
     requestDraw(window);
     return;
   }
-  // A parent does not clip its children: they are drawn anew where the area covers them.
-  for (Window *w : liveWindows()) {
-    if (w->parent != window || w->kind != Window::ownerDrawButton || w->widget == nullptr)
-      continue;
-    if (rect != nullptr) {
-      const QRect area(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
-      if (!area.intersects(w->widget->geometry()))
-        continue;
-    }
-    requestDraw(w);
+  if (window->kind != Window::topLevel) {
+    window->widget->update();
+    return;
   }
+  // The client area is painted anew, and the owner-drawn buttons that the area covers are
+  // drawn anew: a parent does not clip its children.
+  const QRect area = rect != nullptr ? QRect(QPoint(rect->left, rect->top),
+                                             QPoint(rect->right - 1, rect->bottom - 1))
+                                     : window->client->rect();
+  QRegion background(area);
+  for (Window *w : liveWindows()) {
+    if (w->parent != window || w->kind != Window::ownerDrawButton || w->widget == nullptr ||
+        !area.intersects(w->widget->geometry()))
+      continue;
+    requestDraw(w);
+    if (w->widget->isVisible())
+      background -= w->widget->geometry();
+  }
+  window->client->update(background);
 }
 
 LONG GetWindowLong(HWND window, int offset) {
