@@ -19,6 +19,11 @@ namespace windowlayer {
 int waitDepth = 0;
 int modalDepth = 0;
 
+bool drawable(const Window *w) {
+  return w->kind == Window::ownerDrawButton && (w->drawOwed || w->focusDrawOwed) &&
+         w->widget != nullptr && w->widget->isVisible() && !w->widget->window()->isMinimized();
+}
+
 namespace {
 
 constexpr int queueSize = 256;
@@ -47,18 +52,25 @@ void enqueue(const MSG &message) {
 
 constexpr LPARAM repeatFlag = LPARAM{1} << 30;
 
-bool drawable(const Window *w) {
-  return w->kind == Window::ownerDrawButton && (w->drawOwed || w->focusDrawOwed) &&
-         w->widget != nullptr && w->widget->isVisible() && !w->widget->window()->isMinimized();
-}
-
 bool takeOwedPaint(MSG *message) {
   for (Window *w : liveWindows())
     if (drawable(w)) {
       *message = MSG{w, WM_PAINT, 0, 0};
       return true;
     }
+  releaseHeldFrames();
   return false;
+}
+
+// Whether Qt's events are being handled for the program's own message loop, which takes
+// the owed drawings next: only then are frames held back for them. A modal loop of a
+// procedure, for one, does not draw them.
+int loopPumping = 0;
+
+void pumpEvents(QEventLoop::ProcessEventsFlags flags) {
+  ++loopPumping;
+  QCoreApplication::processEvents(flags);
+  --loopPumping;
 }
 
 bool takeNext(MSG *message) {
@@ -146,6 +158,15 @@ void scheduleModalDraws() {
 
 } // namespace
 
+bool holdsFrame(const Window *top) {
+  if (loopPumping == 0 || waitDepth > 0 || modalDepth > 0)
+    return false;
+  for (Window *w : liveWindows())
+    if (drawable(w) && topLevelOf(w) == top)
+      return true;
+  return false;
+}
+
 void requestDraw(Window *w) {
   w->drawOwed = true;
   scheduleModalDraws();
@@ -178,11 +199,16 @@ void drawItem(Window *w, std::uint16_t action) {
       (static_cast<QAbstractButton *>(widget)->isDown() ? ODS_SELECTED : 0));
   item.hDC = CreateSurfaceDC(w->pixels.empty() ? nullptr : w->pixels.data(), width, height);
   item.rcItem = RECT{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
-  w->presentPending = true;
-  widget->update();
+  w->shownCurrent = false;
   Window *owner = w->parent;
   SendMessage(owner, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&item));
   DeleteDC(item.hDC);
+  // The owner may have waited meanwhile, which showed the drawing as it was then: what it
+  // drew after is shown too.
+  if (isLive(w) && w->widget != nullptr) {
+    w->shownCurrent = false;
+    refreshShown(w);
+  }
 }
 
 void performPendingDraws(Window *w) {
@@ -213,15 +239,15 @@ using namespace windowlayer;
 
 bool GetMessage(MSG *message, HWND, UINT, UINT) {
   for (;;) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    pumpEvents(QEventLoop::AllEvents);
     if (takeNext(message))
       return message->message != WM_QUIT;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    pumpEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 
 bool PeekMessage(MSG *message) {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  pumpEvents(QEventLoop::AllEvents);
   if (!takeNext(message))
     return false;
   return true;
@@ -274,9 +300,7 @@ void PostQuitMessage(int exitCode) {
 void serveWindowSystemUntil(std::int64_t deadlineUs) {
   ++waitDepth;
   // What was drawn before the wait is on the screen before the wait goes on.
-  for (Window *w : liveWindows())
-    if (w->presentPending && w->widget != nullptr && w->widget->isVisible())
-      w->widget->repaint();
+  presentDrawingsNow();
   static QTimer wakeUp;
   wakeUp.setSingleShot(true);
   wakeUp.setTimerType(Qt::PreciseTimer);

@@ -74,10 +74,18 @@ struct Window {
   QPointer<QWidget> widget;  // the frame of a top-level window, or the control
   QWidget *client = nullptr; // a top-level window's client area
   bool sizePending = false;  // a WM_SIZE held back during a wait
-  // Owner-drawn buttons: the button's pixels and the drawing that they still owe.
+  // Owner-drawn buttons: the button's pixels, the drawing that they still owe, and the black
+  // of the pixels as rectangles, found once after each drawing, so that painting the button
+  // is a white fill and a few black ones, and only where a drawing changed something.
   std::vector<std::uint8_t> pixels;
   int pixelWidth = 0;
   int pixelHeight = 0;
+  std::vector<QRect> blackRects;    // in the order of their top left corners, row by row
+  std::vector<QRect> previousRects; // those of the drawing before
+  QSize rectsSize;                  // the size of the pixels that blackRects describe
+  std::vector<int> openRects;       // while finding them: the rectangles that reach the last row
+  std::vector<int> nextOpenRects;
+  bool shownCurrent = false; // blackRects show the pixels as they are now
   bool drawOwed = false;
   bool focusDrawOwed = false;
   bool presentPending = false; // drawn into pixels but not yet on screen
@@ -96,13 +104,20 @@ public:
   Window *record = nullptr;
 };
 
+// A top-level window goes on screen in whole frames: while the message loop still owes
+// drawings of its owner-drawn buttons, Qt's repaints and exposures of it are held back, and
+// released in one frame once those drawings are done.
 class FrameWidget final : public QWidget, public WindowWidget {
 public:
   explicit FrameWidget(Window *w);
   QMenuBar *menuBar = nullptr;
+  bool updateHeld = false;
+  bool exposeHeld = false;
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  bool event(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 class ClientWidget final : public QWidget, public WindowWidget {
@@ -156,6 +171,18 @@ extern int modalDepth;
 
 // Queues a message for GetMessage (the key event, if any, to be delivered by dispatch).
 void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Whether the button owes a drawing that the message loop can make now: it is visible and
+// its window is not minimised.
+bool drawable(const Window *w);
+// Whether the message loop owes a drawing of one of top's owner-drawn buttons that it can
+// make now (the button visible, its window not minimised), outside waits and modal loops.
+bool holdsFrame(const Window *top);
+// Puts on screen what was drawn since the last frame, one frame for each top-level window:
+// now (before a wait), or by releasing the frames held back while drawings were owed.
+void presentDrawingsNow();
+void releaseHeldFrames();
+// Brings an owner-drawn button's black rectangles up to date with its pixels.
+void refreshShown(Window *w);
 // Marks an owner-drawn button for a whole drawing from the message loop.
 void requestDraw(Window *w);
 void requestFocusDraw(Window *w);

@@ -4,15 +4,22 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QExposeEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace windowlayer {
 
@@ -51,6 +58,142 @@ void sendPendingSizes() {
   for (std::size_t i = 0; i < liveWindows().size(); ++i)
     if (liveWindows()[i]->sizePending)
       sendSize(liveWindows()[i]);
+}
+
+namespace {
+
+// The first pixel at or after x in [x, width) that is black (black true) or white.
+int nextPixel(const std::uint8_t *row, int x, int width, bool black) {
+#if defined(__SSE2__)
+  // Sixteen at a time across the long white stretches and the long black lines.
+  const int skipped = black ? 0 : 0xFFFF; // the black mask of sixteen pixels passed over
+  for (; x + 16 <= width; x += 16) {
+    const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+    const int change = _mm_movemask_epi8(_mm_cmpeq_epi8(grey, _mm_setzero_si128())) ^ skipped;
+    if (change != 0)
+      return x + __builtin_ctz(static_cast<unsigned>(change));
+  }
+#endif
+  while (x < width && (row[x] == 0) != black)
+    ++x;
+  return x;
+}
+
+// The area where two lists of black rectangles (each in the order of their top left
+// corners) differ: it covers every pixel that is black in one and white in the other.
+QRect changedArea(const std::vector<QRect> &before, const std::vector<QRect> &after) {
+  const auto earlier = [](const QRect &a, const QRect &b) {
+    return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+  };
+  QRect area;
+  std::size_t i = 0, j = 0;
+  while (i < before.size() || j < after.size()) {
+    if (j == after.size() || (i < before.size() && earlier(before[i], after[j]))) {
+      area |= before[i++];
+    } else if (i == before.size() || earlier(after[j], before[i])) {
+      area |= after[j++];
+    } else {
+      if (before[i] != after[j])
+        area |= before[i] | after[j];
+      ++i;
+      ++j;
+    }
+  }
+  return area;
+}
+
+} // namespace
+
+void refreshShown(Window *w) {
+  if (w->shownCurrent || w->widget == nullptr)
+    return;
+  w->shownCurrent = true;
+  // The black runs of each row, merged downwards where a run repeats exactly in the next
+  // row: staff lines, stems and glyphs become a few thousand rectangles at most.
+  w->previousRects.swap(w->blackRects);
+  std::vector<QRect> &rects = w->blackRects;
+  rects.clear();
+  std::vector<int> &open = w->openRects; // rectangles that reach the row above, by x
+  std::vector<int> &next = w->nextOpenRects;
+  open.clear();
+  const int width = w->pixelWidth;
+  const std::uint8_t *row = w->pixels.data();
+  for (int y = 0; y < w->pixelHeight; ++y, row += width) {
+    next.clear();
+    std::size_t candidate = 0;
+    for (int x = nextPixel(row, 0, width, true); x < width; x = nextPixel(row, x, width, true)) {
+      const int end = nextPixel(row, x, width, false);
+      while (candidate < open.size() && rects[open[candidate]].left() < x)
+        ++candidate;
+      if (candidate < open.size() && rects[open[candidate]].left() == x &&
+          rects[open[candidate]].right() == end - 1) {
+        rects[open[candidate]].setBottom(y);
+        next.push_back(open[candidate]);
+      } else {
+        next.push_back(static_cast<int>(rects.size()));
+        rects.emplace_back(x, y, end - x, 1);
+      }
+      x = end;
+    }
+    open.swap(next);
+  }
+  // What is on screen already stays; a drawing of another size is shown whole.
+  const QSize size(w->pixelWidth, w->pixelHeight);
+  if (size != w->rectsSize) {
+    w->rectsSize = size;
+    w->widget->update();
+  } else if (const QRect changed = changedArea(w->previousRects, rects); !changed.isEmpty()) {
+    w->widget->update(changed);
+  }
+}
+
+namespace {
+
+FrameWidget *frameOf(Window *w) {
+  return w->kind == Window::topLevel ? static_cast<FrameWidget *>(w->widget.data()) : nullptr;
+}
+
+// The visible buttons drawn since they were last shown are marked for painting.
+void refreshVisibleButtons() {
+  for (Window *w : liveWindows())
+    if (w->kind == Window::ownerDrawButton && !w->shownCurrent && w->widget != nullptr &&
+        w->widget->isVisible())
+      refreshShown(w);
+}
+
+// An exposure held back is delivered now, over the whole window.
+bool releaseExpose(FrameWidget *frame) {
+  if (!frame->exposeHeld)
+    return false;
+  frame->exposeHeld = false;
+  QWindow *window = frame->windowHandle();
+  if (window == nullptr || !window->isExposed())
+    return false;
+  QExposeEvent expose(QRect(QPoint(), window->size()));
+  QCoreApplication::sendEvent(window, &expose);
+  return true;
+}
+
+} // namespace
+
+void presentDrawingsNow() {
+  refreshVisibleButtons();
+  for (Window *w : liveWindows())
+    if (FrameWidget *frame = frameOf(w); frame != nullptr && !releaseExpose(frame)) {
+      frame->updateHeld = false;
+      QEvent update(QEvent::UpdateRequest);
+      QCoreApplication::sendEvent(frame, &update);
+    }
+}
+
+void releaseHeldFrames() {
+  refreshVisibleButtons();
+  for (Window *w : liveWindows())
+    if (FrameWidget *frame = frameOf(w);
+        frame != nullptr && !releaseExpose(frame) && frame->updateHeld) {
+      frame->updateHeld = false;
+      QCoreApplication::postEvent(frame, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
 }
 
 } // namespace windowlayer
@@ -110,6 +253,8 @@ void sendDestroy(Window *w, std::vector<Window *> &doomed) {
 FrameWidget::FrameWidget(Window *w) {
   record = w;
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // The menu bar and the client area cover the frame.
+  setAttribute(Qt::WA_NoSystemBackground);
 }
 
 // Every way of closing a window (the title bar, the window manager's menu, Alt+F4) comes
@@ -121,12 +266,31 @@ void FrameWidget::closeEvent(QCloseEvent *event) {
     postMessage(record, WM_CLOSE, 0, 0);
 }
 
+bool FrameWidget::event(QEvent *event) {
+  if (event->type() == QEvent::UpdateRequest && holdsFrame(record)) {
+    updateHeld = true;
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+bool FrameWidget::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() &&
+      holdsFrame(record)) {
+    exposeHeld = true;
+    return true;
+  }
+  return false;
+}
+
 ClientWidget::ClientWidget(Window *w, QWidget *parent) : QWidget(parent) {
   record = w;
   // The client area holds the focus when a window opens, so that no control shows a focus
   // frame before the user moves to it; Tab then goes on to the controls.
   setFocusPolicy(Qt::TabFocus);
-  setAutoFillBackground(true);
+  // The background is filled by the paint event, around the owner-drawn buttons, which
+  // cover their own areas.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, brushColour(w->windowClass->data.hbrBackground));
   setPalette(palette);
@@ -140,9 +304,17 @@ void ClientWidget::resizeEvent(QResizeEvent *) {
     sendSize(record);
 }
 
-// The procedure paints from the message loop (WM_PAINT); Qt shows its last painting.
-void ClientWidget::paintEvent(QPaintEvent *) {
+// The background is filled around the owner-drawn buttons; over it Qt shows what the
+// procedure painted last, from the message loop (WM_PAINT).
+void ClientWidget::paintEvent(QPaintEvent *event) {
+  QRegion background = event->region();
+  for (Window *w : liveWindows())
+    if (w->parent == record && w->kind == Window::ownerDrawButton && w->widget != nullptr &&
+        w->widget->isVisible())
+      background -= w->widget->geometry();
   QPainter painter(this);
+  for (const QRect &area : background)
+    painter.fillRect(area, palette().color(QPalette::Window));
   showPainting(record, painter);
 }
 
@@ -175,15 +347,13 @@ OwnerDrawWidget::OwnerDrawWidget(Window *w, QWidget *parent) : QAbstractButton(p
   connect(this, &QAbstractButton::released, [w] { drawItem(w, ODA_SELECT); });
 }
 
-void OwnerDrawWidget::paintEvent(QPaintEvent *) {
+void OwnerDrawWidget::paintEvent(QPaintEvent *event) {
+  refreshShown(record);
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
-  if (!record->pixels.empty()) {
-    const QImage image(record->pixels.data(), record->pixelWidth, record->pixelHeight,
-                       record->pixelWidth, QImage::Format_Grayscale8);
-    painter.drawImage(0, 0, image);
-  }
-  record->presentPending = false;
+  painter.fillRect(event->rect(), QColor(Qt::white));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(Qt::black));
+  painter.drawRects(record->blackRects.data(), static_cast<int>(record->blackRects.size()));
 }
 
 void OwnerDrawWidget::resizeEvent(QResizeEvent *) {
@@ -337,6 +507,7 @@ bool ShowWindow(HWND window, int showCommand) {
       widget->showNormal();
     else
       widget->show();
+    widget->windowHandle()->installEventFilter(widget);
     if (showCommand != SW_SHOWNA) {
       widget->raise();
       widget->activateWindow();
@@ -355,15 +526,17 @@ bool ShowWindow(HWND window, int showCommand) {
 void UpdateWindow(HWND window) {
   if (!isLive(window))
     return;
-  if (window->widget != nullptr)
-    window->widget->repaint();
+  // The owed drawings first, then the window. A button that is not on screen, hidden or in
+  // a minimised window, keeps its drawing owed.
   for (std::size_t i = 0; i < liveWindows().size(); ++i) {
     Window *w = liveWindows()[i];
-    if (w->kind == Window::ownerDrawButton && (w == window || w->parent == window) &&
-        w->widget != nullptr && w->widget->isVisible()) {
+    if ((w == window || w->parent == window) && drawable(w))
       performPendingDraws(w);
-      w->widget->repaint();
-    }
+  }
+  // Everything of the window that waits to be painted, in one frame.
+  if (Window *top = topLevelOf(window); isLive(top) && top->widget != nullptr) {
+    QEvent update(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(top->widget, &update);
   }
 }
 
@@ -450,6 +623,21 @@ HWND SetFocus(HWND window) {
     if (!target->window()->isActiveWindow() && target->window()->isEnabled())
       target->window()->activateWindow();
     target->setFocus(Qt::OtherFocusReason);
+    // The buttons that the focus left and entered draw their frames now, and these are on
+    // screen before the caller goes on: a playback may follow at once.
+    if (waitDepth == 0 && modalDepth == 0) {
+      bool drawn = false;
+      for (std::size_t i = 0; i < liveWindows().size(); ++i) {
+        Window *w = liveWindows()[i];
+        if (w->focusDrawOwed && !w->drawOwed && drawable(w)) {
+          w->focusDrawOwed = false;
+          drawItem(w, ODA_FOCUS);
+          drawn = true;
+        }
+      }
+      if (drawn)
+        presentDrawingsNow();
+    }
   }
   return previous;
 }
@@ -457,23 +645,31 @@ HWND SetFocus(HWND window) {
 void InvalidateRect(HWND window, const RECT *rect, bool) {
   if (!isLive(window) || window->widget == nullptr)
     return;
-  window->widget->update();
+  // An owner-drawn button is drawn anew, and its drawing puts on screen what changed.
   if (window->kind == Window::ownerDrawButton) {
     requestDraw(window);
     return;
   }
-  owePaint(window);
-  // A parent does not clip its children: they are drawn anew where the area covers them.
-  for (Window *w : liveWindows()) {
-    if (w->parent != window || w->kind != Window::ownerDrawButton || w->widget == nullptr)
-      continue;
-    if (rect != nullptr) {
-      const QRect area(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
-      if (!area.intersects(w->widget->geometry()))
-        continue;
-    }
-    requestDraw(w);
+  if (window->kind != Window::topLevel) {
+    window->widget->update();
+    return;
   }
+  owePaint(window);
+  // The client area is painted anew, and the owner-drawn buttons that the area covers are
+  // drawn anew: a parent does not clip its children.
+  const QRect area = rect != nullptr ? QRect(QPoint(rect->left, rect->top),
+                                             QPoint(rect->right - 1, rect->bottom - 1))
+                                     : window->client->rect();
+  QRegion background(area);
+  for (Window *w : liveWindows()) {
+    if (w->parent != window || w->kind != Window::ownerDrawButton || w->widget == nullptr ||
+        !area.intersects(w->widget->geometry()))
+      continue;
+    requestDraw(w);
+    if (w->widget->isVisible())
+      background -= w->widget->geometry();
+  }
+  window->client->update(background);
 }
 
 LONG GetWindowLong(HWND window, int offset) {

@@ -105,6 +105,21 @@ TEST_F(TestFlow, AMinimisedWindowHoldsTheAutomaticPlayBackUntilItIsDrawn) {
   EXPECT_EQ(noteOns(), 2);
 }
 
+// Again while minimised draws nothing, so it plays once and the automatic play still waits
+// for the drawing of the six.
+TEST_F(TestFlow, AgainWhileMinimisedPlaysOnceAndTheAutomaticPlayWaitsForTheDrawing) {
+  widgetOf(main)->showMinimized();
+  pump();
+  type(Qt::Key_S);
+  type(Qt::Key_A);
+  EXPECT_EQ(noteOns(), 2);
+  EXPECT_EQ(testState.autoPlayPending, 1);
+  widgetOf(main)->showNormal();
+  pump();
+  EXPECT_EQ(noteOns(), 4);
+  EXPECT_EQ(testState.autoPlayPending, 0);
+}
+
 TEST_F(TestFlow, AStartBeforeTheAutomaticPlayRenewsTheWait) {
   startTest(main, 250);
   startTest(main, 250);
@@ -185,6 +200,28 @@ TEST_F(TestFlow, BeforeTheFirstTestTheKeysReachAgainAndPlay) {
   type(Qt::Key_6);
   EXPECT_EQ(testSet.playedExample, 5);
   EXPECT_EQ(noteOns(), 4);
+}
+
+// The chosen example has its dotted focus frame before its first note sounds.
+TEST_F(TestFlow, TheChosenExampleIsFramedBeforeItSounds) {
+  click(startButton);
+  click(playButton);
+  for (int index : {3, 1}) {
+    bool heard = false;
+    bool framed = false;
+    sink.watch = [&] {
+      if (heard)
+        return;
+      heard = true;
+      int width = 0, height = 0;
+      const std::uint8_t *pixels = ownerDrawPixels(exampleButtons[index], &width, &height);
+      framed = pixels != nullptr && std::count(pixels, pixels + width, 0) > width / 3;
+    };
+    click(exampleButtons[index]);
+    sink.watch = nullptr;
+    EXPECT_TRUE(heard) << index;
+    EXPECT_TRUE(framed) << index;
+  }
 }
 
 TEST_F(TestFlow, EveryPlaybackRunsUnderTheWaitCursorAndTheArrowComesBack) {

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -33,16 +34,20 @@ inline bool waitCursorShown() {
          QApplication::overrideCursor()->shape() == Qt::WaitCursor;
 }
 
-// Keeps every sound event, and whether the wait cursor was on screen when it was made.
+// Keeps every sound event, and whether the wait cursor was on screen when it was made;
+// watch, when set, looks at the program as each event is made.
 class WatchingSink final : public SoundEventSink {
 public:
   std::vector<SoundEvent> events;
   std::vector<bool> underWaitCursor;
+  std::function<void()> watch;
   bool hasMidi = true;
 
   void post(const SoundEvent &event) override {
     events.push_back(event);
     underWaitCursor.push_back(waitCursorShown());
+    if (watch)
+      watch();
   }
   bool midiAvailable() const override { return hasMidi; }
 };

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ struct Received {
 
 std::vector<Received> received;
 bool destroyOnClose = true;
+int markRow = 1; // where the owner's drawing leaves its mark
 constexpr int buttonId = 42;
 
 LRESULT testProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -43,8 +45,8 @@ LRESULT testProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         r.allWhite = r.allWhite && GetPixel(item->hDC, x, y) == 255;
     // Leaves a mark, so that the next whole request must find the area erased again.
     HGDIOBJ previous = SelectObject(item->hDC, GetStockObject(BLACK_PEN));
-    MoveTo(item->hDC, 0, 1);
-    LineTo(item->hDC, item->rcItem.right, 1);
+    MoveTo(item->hDC, 0, markRow);
+    LineTo(item->hDC, item->rcItem.right, markRow);
     SelectObject(item->hDC, previous);
   }
   received.push_back(r);
@@ -75,6 +77,7 @@ protected:
   void SetUp() override {
     received.clear();
     destroyOnClose = true;
+    markRow = 1;
     window = CreateWindow("TestWClass", "Test", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, nullptr,
                           nullptr, testInstance(), nullptr);
     ASSERT_NE(window, nullptr);
@@ -234,6 +237,63 @@ TEST_F(WindowLayer, UpdateWindowDrawsTheChildrenAtOnce) {
   EXPECT_EQ(drawRequests().size(), 1U);
   pumpMessages(window, table);
   EXPECT_EQ(drawRequests().size(), 1U);
+}
+
+// Each paint of a watched button, with the number of drawings the owner had made by then.
+class PaintLog final : public QObject {
+public:
+  std::vector<std::pair<QObject *, int>> paints;
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() == QEvent::Paint)
+      paints.emplace_back(watched, countOf(WM_DRAWITEM));
+    return false;
+  }
+};
+
+// A repaint goes on screen as one frame: every owed drawing is made before any button is
+// painted, and each button is painted once, whether UpdateWindow or the message loop draws;
+// what is on screen then is what was drawn.
+TEST_F(WindowLayer, ARepaintIsOneFrameAfterAllItsDrawings) {
+  HWND second = CreateWindow("Button", nullptr, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 100, 20, 60,
+                             40, window, buttonId + 1, testInstance(), nullptr);
+  pumpMessages(window, table);
+  QCoreApplication::processEvents();
+  PaintLog log;
+  for (HWND b : {button, second})
+    widgetOf(b)->installEventFilter(&log);
+  const std::function<void()> repaints[] = {
+      [&] { UpdateWindow(window); },
+      [&] { pumpMessages(window, table); },
+  };
+  for (const auto &repaint : repaints) {
+    log.paints.clear();
+    received.clear();
+    markRow += 10; // a drawing unlike the last
+    InvalidateRect(window, nullptr, false);
+    repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(countOf(WM_DRAWITEM), 2);
+    ASSERT_EQ(log.paints.size(), 2U);
+    EXPECT_NE(log.paints[0].first, log.paints[1].first);
+    for (const auto &paint : log.paints)
+      EXPECT_EQ(paint.second, 2);
+    // The screen shows the mark where it is now, and nothing where it was.
+    QWidget *frame = widgetOf(window);
+    const QImage shown = frame->screen()->grabWindow(frame->winId()).toImage();
+    for (HWND b : {button, second}) {
+      const QPoint origin = widgetOf(b)->mapTo(frame, QPoint(0, 0));
+      EXPECT_EQ(shown.pixelColor(origin + QPoint(5, markRow)), QColor(Qt::black));
+      EXPECT_EQ(shown.pixelColor(origin + QPoint(5, markRow - 10)), QColor(Qt::white));
+    }
+  }
+  // Drawn again alike, the buttons have nothing new to show.
+  log.paints.clear();
+  InvalidateRect(window, nullptr, false);
+  UpdateWindow(window);
+  EXPECT_TRUE(log.paints.empty());
+  DestroyWindow(second);
 }
 
 TEST_F(WindowLayer, FocusChangesAskForTheFocusFrameOnly) {
