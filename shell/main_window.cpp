@@ -1,15 +1,19 @@
 // The main window: its controls, its procedure and the exit question.
 #include "shell/main_window.h"
 
+#include "generation/options_dialog.h"
 #include "notation/draw_example.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
+#include "shell/centre_dialog.h"
 #include "shell/display_metrics.h"
 #include "shell/flow_and_scoring.h"
 #include "shell/layout_main_window.h"
 #include "shell/start_up.h"
+#include "sound/midi_dialog.h"
 #include "sound/mpu401_port.h"
 #include "sound/sound_settings.h"
+#include "sound/tempo_dialog.h"
 
 HWND startButton = nullptr;
 HWND againButton = nullptr;
@@ -38,6 +42,14 @@ void setSoundChecks(HMENU menu) {
                 soundSettings.outputMode > outputSpeaker ? MF_CHECKED : MF_UNCHECKED);
 }
 
+// Runs the dialog templateName with procedure, owned by the main window; gives its result.
+int runDialog(HWND window, const char *templateName, DLGPROC procedure) {
+  FARPROC instance = MakeProcInstance(procedure, programModule);
+  const int result = DialogBox(programModule, templateName, window, instance);
+  FreeProcInstance(instance);
+  return result;
+}
+
 void closeMainWindow(HWND window) {
   if (confirmExit(window))
     DestroyWindow(window);
@@ -53,16 +65,25 @@ LRESULT command(HWND window, WPARAM wParam, LPARAM lParam) {
       soundSettings.outputMode = outputMidi;
       soundSettings.midiDevice = midiDeviceMpu401;
     }
+    runDialog(window, "MIDIBox", MIDIDLGPROC);
     return 0;
   case cmdHiddenMidi:
+    runDialog(window, "MIDIBox", MIDIDLGPROC);
     soundSettings.outputMode = outputSilent;
     return 0;
   case cmdOptions:
+    if (runDialog(window, "OptionsBox", OPTIONSDLGPROC) != 0)
+      resetAfterOptions(window);
+    return 0;
   case cmdTempo:
+    runDialog(window, "TempoBox", TEMPODLGPROC);
+    return 0;
+  case cmdAbout:
+    runDialog(window, "AboutBox", ABOUT);
+    return 0;
   case cmdIntroduction:
   case cmdKeyboard:
   case cmdMidiDetails:
-  case cmdAbout:
   case scoreButtonId:
     return 0;
   case startButtonId:

@@ -21,3 +21,9 @@ const std::uint8_t *ownerDrawPixels(HWND window, int *width, int *height);
 HWND windowOfWidget(QWidget *widget);
 // MF_CHECKED or MF_UNCHECKED for the item with that command id, -1 when there is none.
 int GetMenuState(HMENU menu, UINT id);
+
+// Dialogs: the innermost open dialog (null when none is open), how many of its messages
+// wait for its modal loop, and how many procedure instances have not been freed.
+HWND activeDialog();
+int pendingDialogMessages();
+int liveProcInstances();

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyle>
@@ -385,12 +386,19 @@ void SetWindowText(HWND window, const char *text) {
     window->widget->setWindowTitle(QString::fromLatin1(shown));
     break;
   case Window::pushButton:
+  case Window::radioButton:
+  case Window::checkBox:
     setButtonText(static_cast<QAbstractButton *>(window->widget.data()), shown);
     break;
   case Window::staticText:
     static_cast<QLabel *>(window->widget.data())->setText(QString::fromLatin1(shown));
     break;
+  case Window::groupBox:
+    static_cast<QGroupBox *>(window->widget.data())->setTitle(QString::fromLatin1(shown));
+    break;
   case Window::ownerDrawButton:
+  case Window::scrollBar:
+  case Window::iconControl:
     break;
   }
 }
