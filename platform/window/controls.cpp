@@ -4,6 +4,7 @@
 #include "platform/window/dialog_internal.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -61,7 +62,11 @@ public:
   RadioWidget(Window *w, QWidget *parent) : QRadioButton(parent) {
     record = w;
     setFocusPolicy(Qt::StrongFocus);
-    setAutoExclusive(false);
+    // A group of its own that checks nothing: the button still reads as a radio button to
+    // assistive technology, and its siblings never clear it.
+    auto *own = new QButtonGroup(this);
+    own->setExclusive(false);
+    own->addButton(this);
     connect(this, &QRadioButton::clicked, [w] { clickControl(w); });
   }
 
@@ -121,23 +126,24 @@ protected:
     post(SB_ENDSCROLL, 0);
   }
 
-  void keyReleaseEvent(QKeyEvent *event) override {
-    switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-      if (!event->isAutoRepeat())
-        post(SB_ENDSCROLL, 0);
-      event->accept();
+  void keyPressEvent(QKeyEvent *event) override {
+    const int code = keyCode(event->key());
+    if (code < 0) {
+      QScrollBar::keyPressEvent(event);
       return;
-    default:
-      QScrollBar::keyReleaseEvent(event);
     }
+    post(code, 0);
+    event->accept();
+  }
+
+  void keyReleaseEvent(QKeyEvent *event) override {
+    if (keyCode(event->key()) < 0) {
+      QScrollBar::keyReleaseEvent(event);
+      return;
+    }
+    if (!event->isAutoRepeat())
+      post(SB_ENDSCROLL, 0);
+    event->accept();
   }
 
   // One line for each notch of the wheel, as the arrows give.
@@ -152,6 +158,27 @@ protected:
   }
 
 private:
+  static int keyCode(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      return SB_LINEUP;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      return SB_LINEDOWN;
+    case Qt::Key_PageUp:
+      return SB_PAGEUP;
+    case Qt::Key_PageDown:
+      return SB_PAGEDOWN;
+    case Qt::Key_Home:
+      return SB_TOP;
+    case Qt::Key_End:
+      return SB_BOTTOM;
+    default:
+      return -1;
+    }
+  }
+
   void onAction(int action) {
     if (restoring)
       return;
