@@ -441,7 +441,29 @@ int defaultIdOf(const DialogTemplate &layout) {
 }
 
 void runLoop(DialogRecord *record) {
+  const QWidget *lastActive = nullptr;
   while (!record->ended && isLive(record->window)) {
+    // A window that the dialog holds back does not stay in front of it: as on the old
+    // desktop, its activation passes to the dialog.
+    QWidget *dialog = record->window->widget;
+    const QWidget *active = QApplication::activeWindow();
+    if (active != lastActive) {
+      lastActive = active;
+      if (active != nullptr && active != dialog && QApplication::activeModalWidget() == dialog)
+        dialog->activateWindow();
+    }
+    // In front, the dialog's keys always have a control to go to: the one that had them, or
+    // else the first tab stop.
+    const QWidget *focus = QApplication::focusWidget();
+    if (active == dialog && (focus == nullptr || focus == dialog)) {
+      Window *control = windowOf(dialog->focusWidget());
+      if (control == nullptr || control->parent != record->window) {
+        const std::vector<Window *> controls = controlsOf(record->window);
+        Window *first = firstTabStop(controls);
+        control = first != nullptr ? entryOf(controls, first) : nullptr;
+      }
+      focusControl(control, Qt::ActiveWindowFocusReason);
+    }
     MSG message;
     if (takeQueued(record, &message)) {
       SendMessage(record->window, message.message, message.wParam, message.lParam);

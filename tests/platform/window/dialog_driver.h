@@ -1,5 +1,6 @@
 // Drives modal dialogs from inside their own loop. Each step runs once a dialog is on screen,
-// no message box is over it, and it has handled what the step before queued. Message boxes
+// active and with a focused control, no message box is over it, and it has handled what the
+// step before queued. Message boxes
 // that come up are answered with Enter and remembered. A watchdog fails the test and ends
 // every open box and dialog, so that a dialog that never closes cannot hang the suite.
 #pragma once
@@ -19,6 +20,14 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+// The widget with the focus in the open dialog, or the dialog itself.
+inline QWidget *focusIn(HWND dialog) {
+  QWidget *focus = QApplication::focusWidget();
+  if (focus != nullptr && focus->window() == widgetOf(dialog))
+    return focus;
+  return widgetOf(dialog);
+}
 
 struct SeenBox {
   QString caption;
@@ -64,7 +73,9 @@ private:
     }
     HWND dialog = activeDialog();
     if (dialog == nullptr || next == steps.size() || pendingDialogMessages() > 0 ||
-        widgetOf(dialog) == nullptr || !widgetOf(dialog)->isVisible() || modal != widgetOf(dialog))
+        widgetOf(dialog) == nullptr || !widgetOf(dialog)->isVisible() ||
+        modal != widgetOf(dialog) || QApplication::activeWindow() != widgetOf(dialog) ||
+        focusIn(dialog) == widgetOf(dialog))
       return;
     busy = true;
     steps[next++](dialog);
@@ -98,14 +109,6 @@ private:
   QTimer poll;
   QTimer watchdog;
 };
-
-// The widget with the focus in the open dialog, or the dialog itself.
-inline QWidget *focusIn(HWND dialog) {
-  QWidget *focus = QApplication::focusWidget();
-  if (focus != nullptr && focus->window() == widgetOf(dialog))
-    return focus;
-  return widgetOf(dialog);
-}
 
 // Presses a key where the user's key would go: the dialog's focused control.
 inline void press(HWND dialog, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
