@@ -24,6 +24,8 @@ const ModuleResources programResources = {
     glyphImageCount,
     icons,
     static_cast<int>(sizeof icons / sizeof icons[0]),
+    programDialogs,
+    programDialogCount,
 };
 
 HINSTANCE programModule = nullptr;

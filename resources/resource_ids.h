@@ -28,8 +28,56 @@ inline constexpr int startKeyId = 255; // Start given from the keyboard
 inline constexpr int firstExampleButtonId = 260;
 inline constexpr int lastExampleButtonId = 265;
 
-// The MIDI device that the Sound menu's Midi... and the MIDI dialog choose.
-inline constexpr int mpu401DeviceId = 185;
+// ---- Dialog controls (101..200) ----
+// Options dialog: one group of radio buttons per option.
+inline constexpr int optVoicesOne = 101;
+inline constexpr int optVoicesTwo = 102;
+inline constexpr int optVoicesThree = 103;
+inline constexpr int optNotesTwo = 105;
+inline constexpr int optNotesThree = 106;
+inline constexpr int optNotesFour = 107;
+inline constexpr int optClefTreble = 110;
+inline constexpr int optClefAlto = 111;
+inline constexpr int optClefBass = 112;
+inline constexpr int optAccidentalsNone = 115;
+inline constexpr int optAccidentalsTwo = 116;
+inline constexpr int optAccidentalsFour = 117;
+inline constexpr int optAccidentalsSeven = 118;
+inline constexpr int optStartMajor = 120;
+inline constexpr int optStartMinor = 121;
+inline constexpr int optStartAny = 122;
+inline constexpr int optDiatonic = 130;
+inline constexpr int optChromatic = 131;
+inline constexpr int optOpen = 135;
+inline constexpr int optClose = 136;
+
+// Tempo dialog: Largo .. Presto.
+inline constexpr int tempoLargo = 150;
+inline constexpr int tempoLento = 151;
+inline constexpr int tempoAdagio = 152;
+inline constexpr int tempoAndante = 153;
+inline constexpr int tempoModerato = 154;
+inline constexpr int tempoAllegro = 155;
+inline constexpr int tempoVivace = 156;
+inline constexpr int tempoPresto = 157;
+
+// MIDI dialog. Voice v (1..3) has the fields and bars first + v - 1.
+inline constexpr int volumeFieldFirst = 170;
+inline constexpr int voiceLabelFirst = 173;
+inline constexpr int volumeBarFirst = 176;
+inline constexpr int channelFieldFirst = 179;
+inline constexpr int channelBarFirst = 182;
+inline constexpr int mpu401DeviceId = 185; // also chosen by the Sound menu's Midi...
+inline constexpr int com1DeviceId = 186;
+inline constexpr int com2DeviceId = 187;
+inline constexpr int lastDeviceId = 188;
+inline constexpr int spreadBarId = 189;
+inline constexpr int resetMidiId = 190;
+inline constexpr int chordMajorId = 195;
+inline constexpr int chordMinorId = 196;
+inline constexpr int chordSeventhId = 197;
+inline constexpr int omniOnId = 199;
+inline constexpr int polyOnId = 200;
 
 // Strings.
 inline constexpr int idsTitle = 300;
@@ -49,6 +97,10 @@ inline constexpr int idsNoMidiActive = 332;
 inline constexpr int idsMidiInterrupted = 333;
 inline constexpr int idsMidiResetError = 334;
 inline constexpr int idsResetFailedFirst = 335; // 335..339: reset codes 1..5 in order
+// The MIDI dialog's refusals.
+inline constexpr int idsAttention = 340;
+inline constexpr int idsNotSupported = 341;
+inline constexpr int idsMidiNotActive = 342;
 inline constexpr int idsConfirmExit = 400;
 inline constexpr int idsReallyExit = 401;
 

@@ -11,3 +11,5 @@ extern const AcceleratorTemplate programAccelerators[];
 extern const int programAcceleratorCount;
 extern const TextResourceData programTexts[];
 extern const int programTextCount;
+extern const DialogTemplate programDialogs[];
+extern const int programDialogCount;

@@ -23,6 +23,9 @@ const StringResource programStrings[] = {
     {idsResetFailedFirst + 2, "Unable to send UART command"},
     {idsResetFailedFirst + 3, "Error with Poly-on command"},
     {idsResetFailedFirst + 4, "Error with Omni-on command"},
+    {idsAttention, "Attention"},
+    {idsNotSupported, "This feature not yet supported"},
+    {idsMidiNotActive, "MIDI Not Active"},
     {idsConfirmExit, "Confirm Exit"},
     {idsReallyExit, "Do you really want to exit ?"},
     // The scorecard and the help text windows.

@@ -2,9 +2,11 @@
 // machine, and the main window with its controls.
 #include "shell/start_up.h"
 
+#include "generation/dialog_centring.h"
 #include "generation/random_source.h"
 #include "notation/drawing_objects.h"
 #include "resources/resource_ids.h"
+#include "shell/centre_dialog.h"
 #include "shell/display_metrics.h"
 #include "shell/layout_main_window.h"
 #include "shell/main_window.h"
@@ -99,6 +101,8 @@ HWND initInstance(HINSTANCE instance, int showCommand) {
   d.screenHeight = static_cast<std::int16_t>(GetSystemMetrics(SM_CYSCREEN));
   d.clientWidth = static_cast<std::int16_t>((d.screenWidth * 9) / 10);
   d.clientHeight = static_cast<std::int16_t>((d.screenHeight * 9) / 10);
+  // The dialogs below the shell centre themselves on this screen size.
+  centreDialogHook = centreDialog;
 
   char title[60];
   LoadString(instance, idsTitle, title, 60);

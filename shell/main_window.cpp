@@ -1,18 +1,22 @@
 // The main window: its controls, its procedure and the exit question.
 #include "shell/main_window.h"
 
+#include "generation/options_dialog.h"
 #include "notation/describe_example.h"
 #include "notation/draw_example.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
+#include "shell/centre_dialog.h"
 #include "shell/display_metrics.h"
 #include "shell/flow_and_scoring.h"
 #include "shell/layout_main_window.h"
 #include "shell/scorecard.h"
 #include "shell/start_up.h"
 #include "shell/text_window.h"
+#include "sound/midi_dialog.h"
 #include "sound/mpu401_port.h"
 #include "sound/sound_settings.h"
+#include "sound/tempo_dialog.h"
 
 HWND startButton = nullptr;
 HWND againButton = nullptr;
@@ -59,6 +63,14 @@ void nameExample(int index) {
   describeForScreenReader(index);
 }
 
+// Runs the dialog templateName with procedure, owned by the main window; gives its result.
+int runDialog(HWND window, const char *templateName, DLGPROC procedure) {
+  FARPROC instance = MakeProcInstance(procedure, programModule);
+  const int result = DialogBox(programModule, templateName, window, instance);
+  FreeProcInstance(instance);
+  return result;
+}
+
 void closeMainWindow(HWND window) {
   if (confirmExit(window))
     DestroyWindow(window);
@@ -74,13 +86,21 @@ LRESULT command(HWND window, WPARAM wParam, LPARAM lParam) {
       soundSettings.outputMode = outputMidi;
       soundSettings.midiDevice = midiDeviceMpu401;
     }
+    runDialog(window, "MIDIBox", MIDIDLGPROC);
     return 0;
   case cmdHiddenMidi:
+    runDialog(window, "MIDIBox", MIDIDLGPROC);
     soundSettings.outputMode = outputSilent;
     return 0;
   case cmdOptions:
+    if (runDialog(window, "OptionsBox", OPTIONSDLGPROC) != 0)
+      resetAfterOptions(window);
+    return 0;
   case cmdTempo:
+    runDialog(window, "TempoBox", TEMPODLGPROC);
+    return 0;
   case cmdAbout:
+    runDialog(window, "AboutBox", ABOUT);
     return 0;
   case cmdIntroduction:
     openTextWindow(programModule, window, introText, idsIntroductionHelp);

@@ -144,3 +144,8 @@ const IconResource *findIconResource(HINSTANCE instance, const char *name) {
   const ModuleResources *table = tableOf(instance);
   return table != nullptr ? findNamed(table->icons, table->iconCount, name) : nullptr;
 }
+
+const DialogTemplate *findDialogTemplate(HINSTANCE instance, const char *name) {
+  const ModuleResources *table = tableOf(instance);
+  return table != nullptr ? findNamed(table->dialogs, table->dialogCount, name) : nullptr;
+}

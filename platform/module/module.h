@@ -71,6 +71,35 @@ struct IconResource {
   int imageCount;
 };
 
+// A control of a dialog template: its window class ("Button", "Static", "ScrollBar"), id,
+// text (for an icon, the icon's name), rectangle in dialog units and style. A width or
+// height of 0 lets an icon take its own size.
+struct DialogItemTemplate {
+  const char *className;
+  int id; // -1 for controls the program never addresses
+  const char *text;
+  std::int16_t x;
+  std::int16_t y;
+  std::int16_t width;
+  std::int16_t height;
+  DWORD style;
+};
+
+// A dialog: style, caption, font and client size in dialog units, and its controls in tab
+// order. A dialog unit is a quarter of the font's average character width across, an
+// eighth of its height down.
+struct DialogTemplate {
+  const char *name;
+  DWORD style;
+  const char *caption;
+  const char *fontName;
+  std::int16_t pointSize;
+  std::int16_t width;
+  std::int16_t height;
+  const DialogItemTemplate *items;
+  int itemCount;
+};
+
 struct ModuleResources {
   const StringResource *strings;
   int stringCount;
@@ -84,6 +113,8 @@ struct ModuleResources {
   int bitmapCount;
   const IconResource *icons;
   int iconCount;
+  const DialogTemplate *dialogs;
+  int dialogCount;
 };
 
 struct Module;
@@ -120,3 +151,4 @@ HBITMAP LoadBitmap(HINSTANCE instance, const char *name);
 const MenuTemplate *findMenuTemplate(HINSTANCE instance, const char *name);
 const AcceleratorTemplate *findAcceleratorTemplate(HINSTANCE instance, const char *name);
 const IconResource *findIconResource(HINSTANCE instance, const char *name);
+const DialogTemplate *findDialogTemplate(HINSTANCE instance, const char *name);

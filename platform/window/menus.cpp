@@ -3,9 +3,14 @@
 
 #include "platform/window/window_probes.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QTimer>
 
 #include <deque>
 #include <list>
@@ -59,35 +64,90 @@ void addCommand(Window *w, QAction *action, int id) {
                    [w, id] { postMessage(w, WM_COMMAND, static_cast<WPARAM>(id), 0); });
 }
 
+// The menu bar's style: a separator on the bar moves the entries after it to the right end.
+class RightEndStyle final : public QProxyStyle {
+public:
+  explicit RightEndStyle(QObject *owner) { setParent(owner); }
+  int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                QStyleHintReturn *returnData) const override {
+    if (hint == SH_DrawMenuBarSeparator)
+      return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+// Leaving the menu bar from the keyboard gives the keys back to the window: once no entry
+// is highlighted any more and the bar (or nothing) has the focus, the focus returns to where
+// it was before the bar took it, so that letters reach the accelerators again and open no
+// menu.
+class MenuBarKeys final : public QObject {
+public:
+  MenuBarKeys(QMenuBar *menuBar, QWidget *clientArea)
+      : QObject(menuBar), bar(menuBar), client(clientArea) {
+    bar->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+      if (now == this->bar && old != nullptr && old->window() == this->bar->window())
+        before = old;
+    });
+  }
+
+  void giveBackLater() {
+    QTimer::singleShot(0, this, [this] {
+      const QWidget *focus = QApplication::focusWidget();
+      if (bar->activeAction() != nullptr || QApplication::activePopupWidget() != nullptr ||
+          !bar->window()->isActiveWindow() || (focus != nullptr && focus != bar))
+        return;
+      QWidget *target = before != nullptr ? before.data() : client.data();
+      if (target != nullptr)
+        target->setFocus(Qt::MenuBarFocusReason);
+    });
+  }
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::KeyRelease &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+      giveBackLater();
+    return false;
+  }
+
+private:
+  QMenuBar *bar;
+  QPointer<QWidget> client;
+  QPointer<QWidget> before;
+};
+
 } // namespace
 
 void windowlayer::buildMenuBar(Window *w) {
   auto *frame = static_cast<FrameWidget *>(w->widget.data());
   auto *bar = new QMenuBar(frame);
+  bar->setStyle(new RightEndStyle(bar));
+  auto *keys = new MenuBarKeys(bar, w->client);
   frame->layout()->setMenuBar(bar);
   frame->menuBar = bar;
-  QMenuBar *rightBar = nullptr;
+  bool rightEnd = false;
   const MenuTemplate *layout = w->menu->layout;
   const WPARAM menuHandle = reinterpret_cast<WPARAM>(w->menu);
   for (int e = 0; layout != nullptr && e < layout->entryCount; ++e) {
     const MenuItemTemplate &entry = layout->entries[e];
-    QMenuBar *target = bar;
-    // A bar entry whose text begins with 0x08 stands at the right end of the bar.
-    if (entry.text[0] == '\x08') {
-      if (rightBar == nullptr) {
-        rightBar = new QMenuBar(bar);
-        bar->setCornerWidget(rightBar, Qt::TopRightCorner);
-      }
-      target = rightBar;
+    // A bar entry whose text begins with 0x08 stands at the right end of the bar, with those
+    // after it. One bar holds every entry, so that the keyboard and assistive technology
+    // reach them all alike.
+    if (entry.text[0] == '\x08' && !rightEnd) {
+      bar->addSeparator();
+      rightEnd = true;
     }
     if (entry.items == nullptr) {
-      QAction *action = target->addAction(menuText(entry.text));
-      QObject::connect(action, &QAction::triggered,
-                       [w, menuHandle] { SendMessage(w, WM_INITMENU, menuHandle, 0); });
+      QAction *action = bar->addAction(menuText(entry.text));
+      QObject::connect(action, &QAction::triggered, [w, menuHandle, keys] {
+        SendMessage(w, WM_INITMENU, menuHandle, 0);
+        keys->giveBackLater();
+      });
       addCommand(w, action, entry.id);
       continue;
     }
-    QMenu *popup = target->addMenu(menuText(entry.text));
+    QMenu *popup = bar->addMenu(menuText(entry.text));
     QObject::connect(popup, &QMenu::aboutToShow,
                      [w, menuHandle] { SendMessage(w, WM_INITMENU, menuHandle, 0); });
     for (int i = 0; i < entry.itemCount; ++i)

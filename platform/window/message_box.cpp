@@ -24,5 +24,8 @@ int MessageBox(HWND owner, const char *text, const char *caption, UINT type) {
     box.setEscapeButton(QMessageBox::Ok);
   }
   const int answer = runModal([&box] { return box.exec(); });
+  // The box's owner takes the activation back, as on the old desktop.
+  if (parent != nullptr)
+    parent->activateWindow();
   return answer == QMessageBox::Cancel ? IDCANCEL : IDOK;
 }

@@ -253,3 +253,77 @@ bool TextOut(HDC dc, int x, int y, const char *text, int count);
 COLORREF GetSysColor(int index);
 // Puts a shown top-level window in front of the others and makes it the active one.
 bool BringWindowToTop(HWND window);
+// ---- Modal dialogs and their controls ----------------------------------------------------
+// A dialog is made from a template of the module (dialog units, see DialogTemplate), runs a
+// modal loop of its own inside DialogBox, and talks to its procedure with WM_INITDIALOG,
+// WM_COMMAND and WM_HSCROLL. The other windows keep painting meanwhile.
+
+struct ProcInstance;
+using DLGPROC = bool (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+using FARPROC = const ProcInstance *;
+
+// wParam: the control that gets the focus when the procedure gives true.
+inline constexpr UINT WM_INITDIALOG = 0x0110;
+// wParam: the scroll code in its low word, for SB_THUMBTRACK and SB_THUMBPOSITION the thumb's
+// position in its high word; lParam: the scroll bar's handle.
+inline constexpr UINT WM_HSCROLL = 0x0114;
+
+inline constexpr DWORD WS_GROUP = 0x00020000;   // starts a group for the arrow keys
+inline constexpr DWORD WS_TABSTOP = 0x00010000; // Tab stops here
+inline constexpr DWORD DS_MODALFRAME = 0x80;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x1; // the button that Enter presses
+inline constexpr DWORD BS_CHECKBOX = 0x2;      // checked only by CheckDlgButton
+inline constexpr DWORD BS_RADIOBUTTON = 0x4;   // checked only by CheckRadioButton
+inline constexpr DWORD BS_GROUPBOX = 0x7;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x9; // checks itself, clears its group
+inline constexpr DWORD SS_LEFT = 0x0;
+inline constexpr DWORD SS_RIGHT = 0x2;
+inline constexpr DWORD SS_ICON = 0x3;
+inline constexpr DWORD SBS_HORZ = 0x0;
+
+inline constexpr int SB_CTL = 2;
+inline constexpr int SB_LINEUP = 0;
+inline constexpr int SB_LINEDOWN = 1;
+inline constexpr int SB_PAGEUP = 2;
+inline constexpr int SB_PAGEDOWN = 3;
+inline constexpr int SB_THUMBPOSITION = 4;
+inline constexpr int SB_THUMBTRACK = 5;
+inline constexpr int SB_TOP = 6;
+inline constexpr int SB_BOTTOM = 7;
+inline constexpr int SB_ENDSCROLL = 8;
+
+inline constexpr int GWW_ID = -12;
+inline constexpr UINT BST_UNCHECKED = 0;
+inline constexpr UINT BST_CHECKED = 1;
+
+// A procedure instance of a dialog procedure, for DialogBox; free it when the dialog is done.
+FARPROC MakeProcInstance(DLGPROC procedure, HINSTANCE instance);
+void FreeProcInstance(FARPROC procedure);
+// Runs the module's dialog templateName, owned by parent, until its procedure calls
+// EndDialog; gives EndDialog's result, -1 when the template or procedure is missing. The
+// procedure gets WM_INITDIALOG before the dialog is shown; Enter gives WM_COMMAND with the
+// default button's id, Escape and every way of closing the window WM_COMMAND IDCANCEL.
+int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC procedure);
+// Ends the dialog's modal loop once the procedure returns; DialogBox then gives result.
+bool EndDialog(HWND dialog, int result);
+
+HWND GetDlgItem(HWND dialog, int id);
+void SetDlgItemText(HWND dialog, int id, const char *text);
+// The value as decimal text, as a signed number when isSigned.
+void SetDlgItemInt(HWND dialog, int id, UINT value, bool isSigned);
+// Checks the radio button check among the controls first..last and clears the others.
+void CheckRadioButton(HWND dialog, int first, int last, int check);
+void CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+// GWW_ID: a control's id; other offsets give 0.
+std::uint16_t GetWindowWord(HWND window, int offset);
+
+// A scroll bar control (bar SB_CTL) moves only when these set it.
+void SetScrollRange(HWND window, int bar, int minimum, int maximum, bool redraw);
+// Gives the previous position; the position is kept within the range.
+int SetScrollPos(HWND window, int bar, int position, bool redraw);
+int GetScrollPos(HWND window, int bar);
+
+// The window's outer rectangle on the screen, frame and caption included.
+void GetWindowRect(HWND window, RECT *rect);
+void OffsetRect(RECT *rect, int dx, int dy);

@@ -63,8 +63,20 @@ struct WindowClassRecord {
 };
 
 struct Window {
-  enum Kind { topLevel, pushButton, ownerDrawButton, staticText };
+  enum Kind {
+    topLevel,
+    pushButton,
+    ownerDrawButton,
+    staticText,
+    // Controls of dialogs only.
+    radioButton,
+    checkBox,
+    groupBox,
+    scrollBar,
+    iconControl
+  };
   Kind kind = topLevel;
+  DWORD style = 0;                                // a dialog control's style from its template
   const WindowClassRecord *windowClass = nullptr; // top-level windows only
   Window *parent = nullptr;
   int id = 0;

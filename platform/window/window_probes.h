@@ -31,3 +31,8 @@ struct PaintedTextProbe {
   std::string text;
 };
 std::vector<PaintedTextProbe> paintedTextsOf(HWND window);
+// Dialogs: the innermost open dialog (null when none is open), how many of its messages
+// wait for its modal loop, and how many procedure instances have not been freed.
+HWND activeDialog();
+int pendingDialogMessages();
+int liveProcInstances();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QExposeEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPaintEvent>
@@ -579,6 +580,8 @@ void SetWindowText(HWND window, const char *text) {
     window->widget->setWindowTitle(QString::fromLatin1(shown));
     break;
   case Window::pushButton:
+  case Window::radioButton:
+  case Window::checkBox:
     setButtonText(static_cast<QAbstractButton *>(window->widget.data()), shown);
     break;
   case Window::staticText: {
@@ -592,8 +595,14 @@ void SetWindowText(HWND window, const char *text) {
       announceStatusLine(label, same);
     break;
   }
+  case Window::groupBox:
+    static_cast<QGroupBox *>(window->widget.data())->setTitle(QString::fromLatin1(shown));
+    break;
   case Window::ownerDrawButton:
     window->widget->setAccessibleName(QString::fromLatin1(shown));
+    break;
+  case Window::scrollBar:
+  case Window::iconControl:
     break;
   }
 }

@@ -22,7 +22,9 @@ protected:
   std::vector<HWND> popups() const {
     std::vector<HWND> found;
     for (QWidget *widget : QApplication::topLevelWidgets())
-      if (HWND window = windowOfWidget(widget); window != nullptr && window != main)
+      // A window's own frame, not a menu or other top-level widget that belongs to it.
+      if (HWND window = windowOfWidget(widget);
+          window != nullptr && window != main && widgetOf(window) == widget)
         found.push_back(window);
     return found;
   }

@@ -13,6 +13,7 @@
 #include "shell/start_up.h"
 #include "sound/message_box.h"
 #include "sound/sound_settings.h"
+#include "tests/platform/window/dialog_driver.h"
 #include "tests/platform/window/window_test_support.h"
 #include "tests/shell/program_fixture.h"
 
@@ -33,9 +34,13 @@ class MainWindow : public ProgramFixture {
 protected:
   void SetUp() override { start(false); }
 
+  // Twice at most: a narrow bar may wrap its entries onto a second row after the first.
   void resizeClient(int width, int height) {
-    widgetOf(main)->resize(width, height + widgetOf(main)->height() - clientOf(main)->height());
-    pump();
+    for (int attempt = 0; attempt < 2 && clientOf(main)->size() != QSize(width, height);
+         ++attempt) {
+      widgetOf(main)->resize(width, height + widgetOf(main)->height() - clientOf(main)->height());
+      pump();
+    }
   }
 
   static QRect placed(HWND control) { return widgetOf(control)->geometry(); }
@@ -123,7 +128,9 @@ TEST_F(MainWindow, KeysReachTheirCommandsWithTheButtonsDisabled) {
     EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[i])) << i;
   }
   soundSettings.outputMode = outputSpeaker;
+  DialogDriver driver({[](HWND dialog) { press(dialog, Qt::Key_Escape); }});
   type(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(driver.allStepsRan());
   EXPECT_EQ(soundSettings.outputMode, outputSilent);
 }
 
@@ -163,6 +170,7 @@ TEST_F(MainWindow, TheSoundMarksShowTheOutputModeEachTimeTheMenuIsEntered) {
   }
   // Ctrl+N, then the menu as the user opens it.
   soundSettings.outputMode = outputSpeaker;
+  DialogDriver driver({[](HWND dialog) { press(dialog, Qt::Key_Escape); }});
   type(Qt::Key_N, Qt::ControlModifier);
   QMenu *sound = menuBarOf(main)->actions()[2]->menu();
   sound->popup(QPoint(0, 0));
@@ -183,17 +191,24 @@ TEST_F(MainWindow, InitMenuForAnotherMenuSetsNoMarks) {
 }
 
 TEST_F(MainWindow, MidiCommandResetsTheInterfaceAndReportsAFailure) {
-  // Without MIDI out the card does not answer: one message, and nothing changes.
+  // Without MIDI out the card does not answer: one message, nothing changes, and the MIDI
+  // dialog opens all the same.
   soundSettings.outputMode = outputSpeaker;
-  ShownBox shown;
-  answerNextMessageBox(Qt::Key_Return, &shown);
-  SendMessage(main, WM_COMMAND, 161, 0);
-  EXPECT_EQ(shown.caption, QStringLiteral("MIDI Reset Error"));
+  {
+    DialogDriver driver({[](HWND dialog) { press(dialog, Qt::Key_Escape); }});
+    SendMessage(main, WM_COMMAND, 161, 0);
+    EXPECT_TRUE(driver.allStepsRan());
+    ASSERT_EQ(driver.boxes.size(), 1u);
+    EXPECT_EQ(driver.boxes[0].caption, QStringLiteral("MIDI Reset Error"));
+  }
   EXPECT_EQ(soundSettings.outputMode, outputSpeaker);
   EXPECT_EQ(soundSettings.midiDevice, 0);
 
   sink.hasMidi = true;
+  DialogDriver driver({[](HWND dialog) { press(dialog, Qt::Key_Escape); }});
   SendMessage(main, WM_COMMAND, 161, 0);
+  EXPECT_TRUE(driver.allStepsRan());
+  EXPECT_TRUE(driver.boxes.empty());
   EXPECT_EQ(soundSettings.outputMode, outputMidi);
   EXPECT_EQ(soundSettings.midiDevice, midiDeviceMpu401);
 }

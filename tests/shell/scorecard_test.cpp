@@ -29,16 +29,15 @@ protected:
     return reinterpret_cast<HWND>(GetWindowLong(main, scorecardWindowWord));
   }
 
-  // The user's menu: Reset, Hide, and Help at the right end of the bar.
+  // The user's menu: Reset, Hide, and Help at the right end of the bar, past a separator.
   void choose(int id) {
-    QMenuBar *bar = menuBarOf(scorecard());
-    const QList<QAction *> left = bar->actions();
+    const QList<QAction *> entries = menuBarOf(scorecard())->actions();
     if (id == cmdScoreReset)
-      left[0]->trigger();
+      entries[0]->trigger();
     else if (id == cmdScoreHide)
-      left[1]->trigger();
+      entries[1]->trigger();
     else
-      static_cast<QMenuBar *>(bar->cornerWidget())->actions()[0]->trigger();
+      entries[3]->trigger();
     pump();
   }
 
@@ -98,12 +97,11 @@ TEST_F(Scorecard, TheFirstScoreMakesItCentredAQuarterDownLinkedToTheMainWindow) 
                                  10 * displayMetrics.lineHeight - GetSystemMetrics(SM_CYCAPTION)));
   EXPECT_EQ(reinterpret_cast<HWND>(GetWindowLong(card, scorecardOwnerWindowWord)), main);
   QMenuBar *bar = menuBarOf(card);
-  ASSERT_EQ(bar->actions().size(), 2);
+  ASSERT_EQ(bar->actions().size(), 4);
   EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("&Reset"));
   EXPECT_EQ(bar->actions()[1]->text(), QStringLiteral("H&ide"));
-  auto *right = qobject_cast<QMenuBar *>(bar->cornerWidget());
-  ASSERT_NE(right, nullptr);
-  EXPECT_EQ(right->actions()[0]->text(), QStringLiteral("&Help"));
+  EXPECT_TRUE(bar->actions()[2]->isSeparator()); // Help stands at the right end
+  EXPECT_EQ(bar->actions()[3]->text(), QStringLiteral("&Help"));
   expectRows({0, 0, 0, 0, 0});
   // A second Score makes no second window.
   QTest::mouseClick(widgetOf(scoreButton), Qt::LeftButton);

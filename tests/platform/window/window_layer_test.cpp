@@ -6,6 +6,7 @@
 #include "platform/window/window_probes.h"
 #include "tests/platform/window/window_test_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -387,14 +388,47 @@ TEST_F(WindowLayer, TheMenuBarFollowsItsTemplate) {
   ASSERT_NE(bar, nullptr);
   QStringList texts;
   for (QAction *action : bar->actions())
-    texts << action->text();
-  EXPECT_EQ(texts, (QStringList{"&Options", "&Tempo", "&Sound"}));
-  // Help stands apart, at the right end of the bar, without the 0x08.
-  auto *right = qobject_cast<QMenuBar *>(bar->cornerWidget(Qt::TopRightCorner));
-  ASSERT_NE(right, nullptr);
-  ASSERT_EQ(right->actions().size(), 1);
-  EXPECT_EQ(right->actions()[0]->text(), QStringLiteral("&Help"));
-  EXPECT_EQ(right->actions()[0]->menu()->actions().size(), 4);
+    if (!action->isSeparator())
+      texts << action->text();
+  EXPECT_EQ(texts, (QStringList{"&Options", "&Tempo", "&Sound", "&Help"}));
+  // Help, without its 0x08, stands at the right end of the same bar.
+  QAction *help = bar->actions().back();
+  ASSERT_NE(help->menu(), nullptr);
+  EXPECT_EQ(help->menu()->actions().size(), 4);
+  EXPECT_GT(bar->actionGeometry(help).left(), bar->width() / 2);
+  EXPECT_GE(bar->actionGeometry(help).right(), bar->width() - 20);
+  // Assistive technology finds Help among the bar's entries like the others.
+  QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(bar);
+  ASSERT_NE(accessible, nullptr);
+  QStringList names;
+  for (int i = 0; i < accessible->childCount(); ++i)
+    names << accessible->child(i)->text(QAccessible::Name);
+  EXPECT_TRUE(names.contains(QStringLiteral("Help"))) << names.join(',').toStdString();
+}
+
+TEST_F(WindowLayer, LeavingTheMenuBarByEscapeGivesTheLettersBackToTheAccelerators) {
+  QMenuBar *bar = menuBarOf(window);
+  QMenu *help = bar->actions().back()->menu();
+  SetFocus(button);
+  QTest::keyClick(widgetOf(button), Qt::Key_H, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([help] { return help->isVisible(); }));
+  QTest::keyClick(help, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([help] { return !help->isVisible(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  // The offscreen platform lets the closed popup take the activation with it.
+  widgetOf(window)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(widgetOf(window)));
+  QTest::qWait(10);
+  EXPECT_FALSE(bar->hasFocus());
+  received.clear();
+  QWidget *focus = QApplication::focusWidget();
+  QTest::keyClick(focus != nullptr ? focus : clientOf(window), Qt::Key_S);
+  pumpMessages(window, table);
+  ASSERT_EQ(countOf(WM_COMMAND), 1);
+  for (QAction *entry : bar->actions()) {
+    if (entry->menu() != nullptr)
+      EXPECT_FALSE(entry->menu()->isVisible()) << entry->text().toStdString();
+  }
 }
 
 TEST_F(WindowLayer, CheckMarksAreShownOnlyWhenSet) {
