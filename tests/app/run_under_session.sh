@@ -8,7 +8,7 @@ set -euo pipefail
 program=$1
 check=$2
 shift 2
-for tool in Xvfb xdotool dbus-run-session openbox; do
+for tool in Xvfb xdotool xprop dbus-run-session openbox; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/deps.sh" >&2; exit 1; }
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "missing at-spi2-core" >&2; exit 1; }
@@ -36,7 +36,11 @@ dbus-run-session -- bash -c '
   launcher=$!
   openbox >/dev/null 2>&1 &
   manager=$!
-  sleep 0.5
+  # The window manager is ready once it names itself on the root window.
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.05
+  done
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy "$1" \
     2>"$3/program.log" &
   export AURELOPHON_PID=$!
