@@ -34,9 +34,13 @@ class MainWindow : public ProgramFixture {
 protected:
   void SetUp() override { start(false); }
 
+  // Twice at most: a narrow bar may wrap its entries onto a second row after the first.
   void resizeClient(int width, int height) {
-    widgetOf(main)->resize(width, height + widgetOf(main)->height() - clientOf(main)->height());
-    pump();
+    for (int attempt = 0; attempt < 2 && clientOf(main)->size() != QSize(width, height);
+         ++attempt) {
+      widgetOf(main)->resize(width, height + widgetOf(main)->height() - clientOf(main)->height());
+      pump();
+    }
   }
 
   static QRect placed(HWND control) { return widgetOf(control)->geometry(); }
