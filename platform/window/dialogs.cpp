@@ -514,7 +514,9 @@ int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC
   Window *first = firstTabStop(controls);
   const bool wantsFocus =
       SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) != 0;
-  // True asks for the focus on the first tab stop, unless the procedure has put it somewhere.
+  // True asks for the focus on the first tab stop, unless the procedure has put it somewhere;
+  // the procedure may have disabled the one named before.
+  first = firstTabStop(controls);
   if (wantsFocus && first != nullptr && widget->focusWidget() == nullptr)
     focusControl(entryOf(controls, first), Qt::TabFocusReason);
   if (!record.ended && isLive(dialog)) {

@@ -59,7 +59,8 @@ struct Seen {
 };
 std::vector<Seen> seen;
 bool initResult = true;
-int initFocusId = 0; // a control that the procedure focuses on WM_INITDIALOG
+int initFocusId = 0;   // a control that the procedure focuses on WM_INITDIALOG
+int initDisableId = 0; // a control that the procedure disables on WM_INITDIALOG
 
 // Ends the dialog with 100 + the id for OK and Cancel; everything else is only recorded.
 bool testProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -67,6 +68,8 @@ bool testProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       Seen{message, wParam, lParam, widgetOf(dialog)->isVisible(),
            message == WM_INITDIALOG ? GetWindowWord(reinterpret_cast<HWND>(wParam), GWW_ID) : 0});
   if (message == WM_INITDIALOG) {
+    if (initDisableId != 0)
+      EnableWindow(GetDlgItem(dialog, initDisableId), false);
     if (initFocusId != 0)
       SetFocus(GetDlgItem(dialog, initFocusId));
     return initResult;
@@ -100,6 +103,7 @@ protected:
     seen.clear();
     initResult = true;
     initFocusId = 0;
+    initDisableId = 0;
   }
 
   // Runs TestBox with the steps; gives DialogBox's result.
@@ -152,11 +156,16 @@ TEST_F(Dialogs, TrueFromInitDialogFocusesTheFirstTabStopUnlessTheProcedureChoseA
   const struct {
     bool result;
     int focusedByProcedure;
+    int disabledByProcedure;
     int focused;
-  } cases[] = {{true, 0, alphaId}, {true, pushId, pushId}, {false, pushId, pushId}};
+  } cases[] = {{true, 0, 0, alphaId},
+               {true, pushId, 0, pushId},
+               {false, pushId, 0, pushId},
+               {true, 0, alphaId, checkId}}; // the first tab stop disabled on the way
   for (const auto &c : cases) {
     initResult = c.result;
     initFocusId = c.focusedByProcedure;
+    initDisableId = c.disabledByProcedure;
     int focused = -1;
     run({[&focused](HWND dialog) {
       focused = focusedId(dialog);
