@@ -11,6 +11,7 @@ PACKAGES=(
   timgm6mb-soundfont fluid-soundfont-gm
   pulseaudio pulseaudio-utils
   xvfb xdotool imagemagick openbox
+  at-spi2-core python3-pyatspi dbus
 )
 
 missing=()

@@ -524,6 +524,8 @@ int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC
     widget->show();
     widget->raise();
     widget->activateWindow();
+    // The focused control shows its focus frame from the start, not only after a Tab.
+    widget->setAttribute(Qt::WA_KeyboardFocusChange);
     runModal([&record] {
       runLoop(&record);
       return 0;
