@@ -126,6 +126,17 @@ TEST_F(ProgramDialogs, AboutIsCentredShowsItsLinesAndEveryWayOutEndsIt) {
   command(cmdAbout, {[](HWND dialog) { widgetOf(dialog)->close(); }});
 }
 
+TEST_F(ProgramDialogs, TheMainWindowKeepsDrawingItsExamplesUnderADialog) {
+  command(cmdAbout, {[](HWND) {
+                       testState.drawPending[2] = 1;
+                       InvalidateRect(exampleButtons[2], nullptr, true);
+                     },
+                     [](HWND dialog) {
+                       ASSERT_TRUE(QTest::qWaitFor([] { return testState.drawPending[2] == 0; }));
+                       press(dialog, Qt::Key_Return);
+                     }});
+}
+
 // ---- Options ----
 
 TEST_F(ProgramDialogs, OptionsOpenOnTheRememberedChoicesAndCancelForgetsTheClicks) {
