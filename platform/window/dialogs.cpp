@@ -1,6 +1,6 @@
 // Modal dialogs made from the module's templates: their units, their modal loop, and the
-// keyboard of the old desktop (Tab stops, arrow keys within a group, mnemonics, Enter for the
-// default button, Escape for Cancel).
+// keyboard that dialog users expect (Tab stops, arrow keys within a group, mnemonics, Enter
+// for the default button, Escape for Cancel).
 #include "platform/window/dialog_internal.h"
 #include "platform/window/window_probes.h"
 
@@ -335,7 +335,7 @@ protected:
   void reject() override { postToDialog(record, WM_COMMAND, IDCANCEL, 0); }
 };
 
-// "Helv", the old desktop's sans-serif, is DejaVu Sans here, like the rest of the program.
+// "Helv", the templates' sans-serif, is DejaVu Sans here, like the rest of the program.
 QFont dialogFont(const DialogTemplate &layout) {
   const char *family = layout.fontName;
   if (family == nullptr || std::strcmp(family, "Helv") == 0)
@@ -443,8 +443,8 @@ int defaultIdOf(const DialogTemplate &layout) {
 void runLoop(DialogRecord *record) {
   const QWidget *lastActive = nullptr;
   while (!record->ended && isLive(record->window)) {
-    // A window that the dialog holds back does not stay in front of it: as on the old
-    // desktop, its activation passes to the dialog.
+    // A window that the dialog holds back does not stay in front of it: its activation
+    // passes to the dialog.
     QWidget *dialog = record->window->widget;
     const QWidget *active = QApplication::activeWindow();
     if (active != lastActive) {

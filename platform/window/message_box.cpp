@@ -24,7 +24,7 @@ int MessageBox(HWND owner, const char *text, const char *caption, UINT type) {
     box.setEscapeButton(QMessageBox::Ok);
   }
   const int answer = runModal([&box] { return box.exec(); });
-  // The box's owner takes the activation back, as on the old desktop.
+  // The box's owner takes the activation back when the box closes.
   if (parent != nullptr)
     parent->activateWindow();
   return answer == QMessageBox::Cancel ? IDCANCEL : IDOK;

@@ -318,7 +318,8 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 // GWW_ID: a control's id; other offsets give 0.
 std::uint16_t GetWindowWord(HWND window, int offset);
 
-// A scroll bar control (bar SB_CTL) moves only when these set it.
+// A scroll bar control (bar SB_CTL) moves only when these set it; it is redrawn at once
+// whatever redraw says.
 void SetScrollRange(HWND window, int bar, int minimum, int maximum, bool redraw);
 // Gives the previous position; the position is kept within the range.
 int SetScrollPos(HWND window, int bar, int position, bool redraw);

@@ -19,7 +19,7 @@ namespace {
 
 // ---- centreDialog ----------------------------------------------------------------------
 
-TEST(CentreDialog, WorkedExamplesIncludingADialogWiderThanTheScreen) {
+TEST(CentreDialog, TheMaskedCentreOfDialogsIncludingOneWiderThanTheScreen) {
   static const bool registered = [] {
     WNDCLASS c;
     c.lpfnWndProc = DefWindowProc;

@@ -1,5 +1,5 @@
 // Modal dialogs of the window layer driven with real keys and clicks: the template made into
-// controls, WM_INITDIALOG and EndDialog, the keyboard of the old desktop, scroll bars that
+// controls, WM_INITDIALOG and EndDialog, the dialog keyboard, scroll bars that
 // move only when set, what assistive technology reads, and the dialog units of the
 // program's own templates.
 #include "platform/window/window.h"

@@ -426,8 +426,9 @@ TEST_F(WindowLayer, LeavingTheMenuBarByEscapeGivesTheLettersBackToTheAccelerator
   pumpMessages(window, table);
   ASSERT_EQ(countOf(WM_COMMAND), 1);
   for (QAction *entry : bar->actions()) {
-    if (entry->menu() != nullptr)
+    if (entry->menu() != nullptr) {
       EXPECT_FALSE(entry->menu()->isVisible()) << entry->text().toStdString();
+    }
   }
 }
 
