@@ -32,6 +32,7 @@ struct DeviceContext {
   int x = 0;
   int y = 0;
   int dotPhase = 0; // pixels of the dotted pattern drawn since the last MoveTo
+  RECT written;     // surface contexts: around every pixel written so far
 };
 
 namespace {
@@ -55,11 +56,12 @@ struct Surface {
   std::uint8_t *pixels = nullptr;
   int width = 0;
   int height = 0;
+  RECT *written = nullptr; // grown by every write, for surface contexts
 };
 
 Surface surfaceOf(HDC dc) {
   if (!dc->memory)
-    return {dc->surface, dc->surfaceWidth, dc->surfaceHeight};
+    return {dc->surface, dc->surfaceWidth, dc->surfaceHeight, &dc->written};
   if (dc->bitmap == nullptr)
     return {};
   return {dc->bitmap->pixels.data(), dc->bitmap->width, dc->bitmap->height};
@@ -72,9 +74,24 @@ std::uint8_t readPixel(const Surface &s, int x, int y) {
                   static_cast<std::size_t>(x)];
 }
 
+// Grows r to hold the pixels [left, right) x [top, bottom).
+void include(RECT *r, int left, int top, int right, int bottom) {
+  if (r->right <= r->left) {
+    *r = RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+              static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)};
+    return;
+  }
+  r->left = static_cast<std::int16_t>(std::min<int>(r->left, left));
+  r->top = static_cast<std::int16_t>(std::min<int>(r->top, top));
+  r->right = static_cast<std::int16_t>(std::max<int>(r->right, right));
+  r->bottom = static_cast<std::int16_t>(std::max<int>(r->bottom, bottom));
+}
+
 void writePixel(const Surface &s, int x, int y, std::uint8_t value, std::uint32_t rop) {
   if (x < 0 || y < 0 || x >= s.width || y >= s.height)
     return;
+  if (s.written != nullptr)
+    include(s.written, x, y, x + 1, y + 1);
   std::uint8_t &p = s.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
                              static_cast<std::size_t>(x)];
   p = rop == SRCAND ? static_cast<std::uint8_t>(p & value) : value;
@@ -281,6 +298,8 @@ bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
     return true;
   const int firstInside = std::clamp(-sx, firstColumn, endColumn);
   const int endInside = std::clamp(s.width - sx, firstInside, endColumn);
+  if (d.written != nullptr)
+    include(d.written, x + firstColumn, y + firstRow, x + endColumn, y + endRow);
   for (int row = firstRow; row < endRow; ++row) {
     std::uint8_t *out = d.pixels + static_cast<std::ptrdiff_t>(y + row) * d.width + x;
     const int sourceRow = sy + row;
@@ -325,6 +344,10 @@ bool StretchBlt(HDC dst, int x, int y, int dw, int dh, HDC src, int sx, int sy, 
     }
   }
   return true;
+}
+
+RECT GetWrittenBounds(HDC dc) {
+  return dc != nullptr && !dc->memory ? dc->written : RECT{};
 }
 
 int GetPixel(HDC dc, int x, int y) {

@@ -61,6 +61,9 @@ inline constexpr std::uint32_t SRCAND = 0x008800C6;
 // caller until DeleteDC); pixels may be null for a 0 x 0 surface. The window layer makes
 // one for each owner-drawn button and for GetDC of a window.
 HDC CreateSurfaceDC(std::uint8_t *pixels, int width, int height);
+// Around every pixel that drawing through a surface context has written since it was made
+// (empty, right <= left, when none; always empty for memory contexts).
+RECT GetWrittenBounds(HDC dc);
 // A memory context with no bitmap (draws nothing) in the default stretch mode BLACKONWHITE.
 HDC CreateCompatibleDC(HDC dc);
 // Deletes the context; its selected bitmap and pen become free to delete or select again.

@@ -187,10 +187,18 @@ void drawItem(Window *w, std::uint16_t action) {
     w->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
     w->pixelWidth = width;
     w->pixelHeight = height;
+    w->drawnArea = QRect();
   }
-  // A whole item is drawn onto white: the owner draws only the black of its picture.
-  if (action == ODA_DRAWENTIRE)
-    std::fill(w->pixels.begin(), w->pixels.end(), std::uint8_t{255});
+  // A whole item is drawn onto white: the owner draws only the black of its picture. Outside
+  // the area drawn since the last erase the pixels are white already.
+  if (action == ODA_DRAWENTIRE) {
+    const QRect area = w->drawnArea;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      std::uint8_t *row = w->pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
+      std::fill(row + area.left(), row + area.right() + 1, std::uint8_t{255});
+    }
+    w->drawnArea = QRect();
+  }
   DRAWITEMSTRUCT item;
   item.CtlID = static_cast<std::uint16_t>(w->id);
   item.itemAction = action;
@@ -200,15 +208,18 @@ void drawItem(Window *w, std::uint16_t action) {
   item.hDC = CreateSurfaceDC(w->pixels.empty() ? nullptr : w->pixels.data(), width, height);
   item.rcItem = RECT{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
   w->shownCurrent = false;
+  w->drawingDC = item.hDC;
   Window *owner = w->parent;
   SendMessage(owner, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&item));
-  DeleteDC(item.hDC);
   // The owner may have waited meanwhile, which showed the drawing as it was then: what it
   // drew after is shown too.
   if (isLive(w) && w->widget != nullptr) {
+    w->drawnArea = drawnAreaOf(w);
+    w->drawingDC = nullptr;
     w->shownCurrent = false;
     refreshShown(w);
   }
+  DeleteDC(item.hDC);
 }
 
 void performPendingDraws(Window *w) {

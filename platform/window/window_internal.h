@@ -98,6 +98,8 @@ struct Window {
   std::vector<int> openRects;       // while finding them: the rectangles that reach the last row
   std::vector<int> nextOpenRects;
   bool shownCurrent = false; // blackRects show the pixels as they are now
+  QRect drawnArea;           // holds every pixel drawn since the last erase to white
+  HDC drawingDC = nullptr;   // the context of a drawing under way
   bool drawOwed = false;
   bool focusDrawOwed = false;
   bool presentPending = false; // drawn into pixels but not yet on screen
@@ -195,6 +197,9 @@ void presentDrawingsNow();
 void releaseHeldFrames();
 // Brings an owner-drawn button's black rectangles up to date with its pixels.
 void refreshShown(Window *w);
+// Where a button's pixels may be black: what was drawn since the last erase, and by the
+// drawing under way.
+QRect drawnAreaOf(const Window *w);
 // Marks an owner-drawn button for a whole drawing from the message loop.
 void requestDraw(Window *w);
 void requestFocusDraw(Window *w);

@@ -105,6 +105,17 @@ QRect changedArea(const std::vector<QRect> &before, const std::vector<QRect> &af
 
 } // namespace
 
+QRect drawnAreaOf(const Window *w) {
+  QRect area = w->drawnArea;
+  if (w->drawingDC != nullptr) {
+    const RECT written = GetWrittenBounds(w->drawingDC);
+    if (written.right > written.left)
+      area |=
+          QRect(QPoint(written.left, written.top), QPoint(written.right - 1, written.bottom - 1));
+  }
+  return area;
+}
+
 void refreshShown(Window *w) {
   if (w->shownCurrent || w->widget == nullptr)
     return;
@@ -117,24 +128,26 @@ void refreshShown(Window *w) {
   std::vector<int> &open = w->openRects; // rectangles that reach the row above, by x
   std::vector<int> &next = w->nextOpenRects;
   open.clear();
-  const int width = w->pixelWidth;
-  const std::uint8_t *row = w->pixels.data();
-  for (int y = 0; y < w->pixelHeight; ++y, row += width) {
+  // Only where something was drawn: everywhere else the pixels are white.
+  const QRect area = drawnAreaOf(w);
+  const int begin = area.left(), end = area.right() + 1;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const std::uint8_t *row = w->pixels.data() + static_cast<std::ptrdiff_t>(y) * w->pixelWidth;
     next.clear();
     std::size_t candidate = 0;
-    for (int x = nextPixel(row, 0, width, true); x < width; x = nextPixel(row, x, width, true)) {
-      const int end = nextPixel(row, x, width, false);
+    for (int x = nextPixel(row, begin, end, true); x < end; x = nextPixel(row, x, end, true)) {
+      const int runEnd = nextPixel(row, x, end, false);
       while (candidate < open.size() && rects[open[candidate]].left() < x)
         ++candidate;
       if (candidate < open.size() && rects[open[candidate]].left() == x &&
-          rects[open[candidate]].right() == end - 1) {
+          rects[open[candidate]].right() == runEnd - 1) {
         rects[open[candidate]].setBottom(y);
         next.push_back(open[candidate]);
       } else {
         next.push_back(static_cast<int>(rects.size()));
-        rects.emplace_back(x, y, end - x, 1);
+        rects.emplace_back(x, y, runEnd - x, 1);
       }
-      x = end;
+      x = runEnd;
     }
     open.swap(next);
   }

@@ -101,6 +101,25 @@ TEST(BlockTransfer, CopyReplacesAndAndOnlyBlackens) {
   EXPECT_EQ(s.rows(), (std::vector<std::string>{"#.###", ".#.#."}));
 }
 
+// The written bounds hold every pixel written and no more, clipped to the surface; memory
+// contexts keep none.
+TEST(WrittenBounds, HoldEveryPixelWrittenThroughTheSurfaceContext) {
+  Surface s(8, 6);
+  RECT none = GetWrittenBounds(s.dc);
+  EXPECT_LE(none.right, none.left);
+  MoveTo(s.dc, 2, 1);
+  LineTo(s.dc, 5, 1);
+  RECT r = GetWrittenBounds(s.dc);
+  EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{2, 1, 5, 2}));
+  Picture glyph({"##", "##"});
+  BitBlt(s.dc, 7, 4, 2, 2, glyph.dc, 0, 0, SRCAND); // clipped at the right edge
+  r = GetWrittenBounds(s.dc);
+  EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{2, 1, 8, 6}));
+  BitBlt(glyph.dc, 0, 0, 1, 1, s.dc, 0, 0, SRCCOPY);
+  r = GetWrittenBounds(glyph.dc);
+  EXPECT_LE(r.right, r.left);
+}
+
 TEST(Stretch, EnlargingRepeatsEachPixelInBothModes) {
   for (int mode : {BLACKONWHITE, COLORONCOLOR}) {
     Picture glyph({"#.", ".#"});
