@@ -1,13 +1,22 @@
 // AURELOPHON: wires the real platform parts together and starts the program.
+#include "app/launch.h"
 #include "platform/audio/audio_engine.h"
 #include "platform/clock/real_clock.h"
 #include "platform/ports/program_devices.h"
 #include "platform/window/window.h"
+#include "resources/program_resources.h"
 #include "shell/start_up.h"
 #include "sound/message_box.h"
 
 int main(int argc, char **argv) {
-  startWindowSystem(argc, argv);
+  if (const std::optional<int> answered = answerCommandLine(argc, argv))
+    return *answered;
+  chooseDisplayPlatform();
+  // The window system gets the program's name alone: the command line is the program's.
+  static char name[] = "aurelophon";
+  static char *windowSystemArgv[] = {name, nullptr};
+  int windowSystemArgc = 1;
+  startWindowSystem(windowSystemArgc, windowSystemArgv);
   static RealClock clock;
   clock.serveWhileWaiting = serveWindowSystemUntil;
   programClock = &clock;
@@ -20,7 +29,7 @@ int main(int argc, char **argv) {
   int exitCode = 0;
   {
     ProgramDevices devices(clock, audio);
-    exitCode = WinMain(programInstance(), nullptr, "", SW_SHOWNORMAL);
+    exitCode = WinMain(openModule(&programResources), nullptr, "", SW_SHOWNORMAL);
   }
   stopAudio();
   stopWindowSystem();

@@ -14,8 +14,8 @@
 #include "platform/audio/offline_render.h"
 #include "platform/clock/real_clock.h"
 #include "platform/ports/recording_sink.h"
-#include "tests/platform_audio/playback_events.h"
-#include "tests/platform_audio/signal_analysis.h"
+#include "tests/platform/audio/playback_events.h"
+#include "tests/platform/audio/signal_analysis.h"
 
 #include <benchmark/benchmark.h>
 

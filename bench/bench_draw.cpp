@@ -1,30 +1,26 @@
 // Drawing costs: rebuilding the glyph cache for a window size, and drawing one example.
-#include "generation/test_data.h"
+#include "generation/data_model.h"
 #include "notation/draw_example.h"
+#include "notation/drawing_objects.h"
 #include "notation/layout.h"
-#include "resources/glyphs/glyph_images.h"
+#include "resources/program_resources.h"
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
-
-HPEN dottedPen = nullptr;
 
 namespace {
 
 struct Glyphs {
   HDC windowDC = CreateSurfaceDC(nullptr, 0, 0);
   Glyphs(std::int16_t w, std::int16_t h) {
-    for (int g = 0; g < glyphCount; ++g)
-      glyphSources[g] = loadGlyphBitmap(glyphSourceNames[g]);
+    makeDrawingObjects(openModule(&programResources));
     staffMetrics = computeLayout(w, h, 16).staff;
     rebuildGlyphCache(windowDC);
   }
   ~Glyphs() {
-    deleteGlyphCache();
+    deleteDrawingObjects();
     DeleteDC(windowDC);
-    for (HBITMAP &source : glyphSources)
-      DeleteObject(source);
   }
 };
 

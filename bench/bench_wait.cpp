@@ -1,7 +1,7 @@
 // The real clock's waits: how late they wake, and how much processor time waiting and
 // playing cost. Playback runs on the real clock with the real port devices, so the stamps
 // of its events are the ones the audio engine would render.
-#include "generation/test_data.h"
+#include "generation/data_model.h"
 #include "platform/clock/real_clock.h"
 #include "platform/ports/mpu401_device.h"
 #include "platform/ports/port_bus.h"

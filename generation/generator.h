@@ -1,8 +1,8 @@
 // The test generator: makes a new test from testOptions into testSet.
 #pragma once
 
+#include "generation/data_model.h"
 #include "generation/random_source.h"
-#include "generation/test_data.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // a key signature k in -7..+7.
 #pragma once
 
-#include "generation/test_data.h"
+#include "generation/data_model.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 // An example is drawn from the current test with the glyphs of the cache and plain lines.
 #include "notation/draw_example.h"
 
+#include "generation/data_model.h"
 #include "generation/music_tables.h"
-#include "generation/test_data.h"
+#include "notation/drawing_objects.h"
 #include "notation/layout.h"
+#include "resources/resource_ids.h"
 
 #include <initializer_list>
-
-std::int16_t drawPending[6] = {};
 
 namespace {
 
@@ -149,17 +149,18 @@ void drawWholeExample(const DRAWITEMSTRUCT &request, int example) {
     line(dc, x, m.staffTop, x, m.staffTop + 4 * m.lineSpacing);
 
   SelectObject(dc, previous);
-  drawPending[example] = 0;
 }
 
 } // namespace
 
-void drawExample(const DRAWITEMSTRUCT *request) {
-  const int example = request->CtlID - 260;
+bool drawExample(const DRAWITEMSTRUCT *request) {
+  const int example = request->CtlID - firstExampleButtonId;
   if (example < 0 || example > 5)
-    return;
+    return false;
   if (request->itemAction == ODA_FOCUS)
     drawFocusFrame(*request);
-  else if (request->itemAction == ODA_DRAWENTIRE)
-    drawWholeExample(*request, example);
+  if (request->itemAction != ODA_DRAWENTIRE)
+    return false;
+  drawWholeExample(*request, example);
+  return true;
 }

@@ -49,7 +49,7 @@ struct MainWindowLayout {
 
 extern StaffMetrics staffMetrics;
 extern GlyphCache glyphCache;
-// The glyph images as loaded at start-up by the names in glyphSourceNames; the layout only
+// The glyph images, loaded by makeDrawingObjects by the names in glyphSourceNames; the layout only
 // reads them, the shutdown deletes them.
 extern HBITMAP glyphSources[glyphCount];
 extern const char *const glyphSourceNames[glyphCount];

@@ -1,25 +1,22 @@
-#include "resources/accelerators.h"
-
-#include <cstring>
+#include "resources/resource_ids.h"
+#include "resources/resource_tables.h"
 
 namespace {
 
+constexpr int example = firstExampleButtonId;
+
 // Plain character codes only: a key gives its command whenever it types the character.
 constexpr AcceleratorEntry mainAccelerators[] = {
-    {'1', 260}, {'2', 261}, {'3', 262}, {'4', 263}, {'5', 264}, {'6', 265},
-    {'s', 255}, {'a', 251}, {'c', 252}, {'p', 253}, {'x', 254}, {'S', 255},
-    {'A', 251}, {'C', 252}, {'P', 253}, {'X', 254}, {14, 162}, // Ctrl+N
-};
-
-constexpr AcceleratorTemplate tables[] = {
-    {"Accelerators", mainAccelerators, 17},
+    {'1', example},       {'2', example + 1},   {'3', example + 2},  {'4', example + 3},
+    {'5', example + 4},   {'6', example + 5},   {'s', startKeyId},   {'a', againButtonId},
+    {'c', scoreButtonId}, {'p', playButtonId},  {'x', exitButtonId}, {'S', startKeyId},
+    {'A', againButtonId}, {'C', scoreButtonId}, {'P', playButtonId}, {'X', exitButtonId},
+    {14, cmdHiddenMidi}, // Ctrl+N
 };
 
 } // namespace
 
-const AcceleratorTemplate *findAcceleratorTemplate(const char *name) {
-  for (const AcceleratorTemplate &table : tables)
-    if (std::strcmp(table.name, name) == 0)
-      return &table;
-  return nullptr;
-}
+const AcceleratorTemplate programAccelerators[] = {
+    {"Accelerators", mainAccelerators, 17},
+};
+const int programAcceleratorCount = 1;

@@ -1,8 +1,9 @@
-# Writes OUTPUT, a C++ file holding each of the files in TEXTS (NAME=FILE,...) as a
-# TextResourceData.
+# Writes OUTPUT, a C++ file holding each of the files in TEXTS (NAME=FILE,...) as one
+# entry of the program's TEXT resources, byte for byte.
 string(REPLACE "," ";" TEXTS "${TEXTS}")
-set(body "// Made by embed_texts.cmake from resources/help.\n#include \"resources/text_resources.h\"\n\n#include <cstring>\n\nnamespace {\n\n")
+set(body "// Made by embed_texts.cmake from resources/help.\n#include \"resources/resource_tables.h\"\n\nnamespace {\n\n")
 set(entries "")
+set(count 0)
 foreach(pair ${TEXTS})
   string(REPLACE "=" ";" parts ${pair})
   list(GET parts 0 name)
@@ -13,7 +14,8 @@ foreach(pair ${TEXTS})
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
   string(APPEND body "const char ${name}[] = {${bytes}};\n")
   string(APPEND entries "    {\"${name}\", ${name}, ${size}},\n")
+  math(EXPR count "${count} + 1")
 endforeach()
-string(APPEND body "\nconst TextResourceData texts[] = {\n${entries}};\n\n} // namespace\n\n")
-string(APPEND body "const TextResourceData *findTextResource(const char *name) {\n  for (const TextResourceData &text : texts)\n    if (std::strcmp(text.name, name) == 0)\n      return &text;\n  return nullptr;\n}\n")
+string(APPEND body "\n} // namespace\n\nconst TextResourceData programTexts[] = {\n${entries}};\n")
+string(APPEND body "const int programTextCount = ${count};\n")
 file(WRITE ${OUTPUT} "${body}")

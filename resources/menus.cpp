@@ -1,44 +1,37 @@
-#include "resources/menus.h"
-
-#include <cstring>
+#include "resources/resource_ids.h"
+#include "resources/resource_tables.h"
 
 namespace {
 
 constexpr MenuItemTemplate soundItems[] = {
-    {"&Speaker", 160},
-    {"&Midi...", 161},
+    {"&Speaker", cmdSpeaker},
+    {"&Midi...", cmdMidi},
 };
 
 constexpr MenuItemTemplate helpItems[] = {
-    {"&Introduction...", 210},
-    {"&Keyboard...", 211},
-    {"&MIDI Details...", 212},
-    {"&About AURELOPHON...", 214},
+    {"&Introduction...", cmdIntroduction},
+    {"&Keyboard...", cmdKeyboard},
+    {"&MIDI Details...", cmdMidiDetails},
+    {"&About AURELOPHON...", cmdAbout},
 };
 
 constexpr MenuItemTemplate aurelMenu[] = {
-    {"&Options", 100},
-    {"&Tempo", 149},
+    {"&Options", cmdOptions},
+    {"&Tempo", cmdTempo},
     {"&Sound", 0, soundItems, 2},
     {"\x08&Help", 0, helpItems, 4},
 };
 
 constexpr MenuItemTemplate scoreMenu[] = {
-    {"&Reset", 220},
-    {"H&ide", 221},
-    {"\x08&Help", 222},
-};
-
-constexpr MenuTemplate menus[] = {
-    {"AurelMenu", aurelMenu, 4},
-    {"ScoreMenu", scoreMenu, 3},
+    {"&Reset", cmdScoreReset},
+    {"H&ide", cmdScoreHide},
+    {"\x08&Help", cmdScoreHelp},
 };
 
 } // namespace
 
-const MenuTemplate *findMenuTemplate(const char *name) {
-  for (const MenuTemplate &menu : menus)
-    if (std::strcmp(menu.name, name) == 0)
-      return &menu;
-  return nullptr;
-}
+const MenuTemplate programMenus[] = {
+    {"AurelMenu", aurelMenu, 4},
+    {"ScoreMenu", scoreMenu, 3},
+};
+const int programMenuCount = 2;

@@ -1,61 +1,61 @@
-#include "resources/strings.h"
+#include "resources/resource_ids.h"
+#include "resources/resource_tables.h"
 
-#include <cstring>
+const StringResource programStrings[] = {
+    {idsTitle, "AURELOPHON"},
+    {idsStart, "&Start"},
+    {idsAgain, "&Again"},
+    {idsScore, "S&core"},
+    {idsPlay, "&Play"},
+    {idsSelectStart, "SELECT Start FOR NEW TEST"},
+    {idsExit, "E&xit"},
+    {idsBegin, "SELECT Start BUTTON TO BEGIN"},
+    {idsClickExample, "CLICK ONE OF THE EXAMPLES"},
+    {idsUseKeys, "USE KEYS 1-6 FOR ANSWER"},
+    {idsCorrect, "CORRECT !!!!"},
+    {idsWrong, "WRONG......."},
+    {idsPlayMode, "NOW IN PLAY MODE"},
+    {idsNoMidiActive, "NO MIDI ACTIVE"},
+    {idsMidiInterrupted, "Unexpected MIDI interruption"},
+    {idsMidiResetError, "MIDI Reset Error"},
+    {idsResetFailedFirst, "Unable to send RESET command"},
+    {idsResetFailedFirst + 1, "No acknowledge from RESET command"},
+    {idsResetFailedFirst + 2, "Unable to send UART command"},
+    {idsResetFailedFirst + 3, "Error with Poly-on command"},
+    {idsResetFailedFirst + 4, "Error with Omni-on command"},
+    {idsAttention, "Attention"},
+    {idsNotSupported, "This feature not yet supported"},
+    {idsMidiNotActive, "MIDI Not Active"},
+    {idsConfirmExit, "Confirm Exit"},
+    {idsReallyExit, "Do you really want to exit ?"},
+    // The scorecard and the help text windows.
+    {idsScorecard, "Scorecard"},
+    {idsCloseWindow, "Close Window"},
+    {idsScoreTestCount, "Number of tests since start or reset of options:"},
+    {idsScoreFirstAttempt, "     Correct on first attempt:"},
+    {idsScoreSecondAttempt, "     Correct after two attempts:"},
+    {idsScoreLaterAttempt, "     Correct after three or more attempts:"},
+    {idsScoreIncomplete, "     Number of incomplete tests:"},
+    {idsIntroductionHelp, "General Introduction"},
+    {idsKeyboardHelp, "Using the Keyboard"},
+    {idsMidiDetailsHelp, "MIDI Details"},
+    {idsScorecardHelp, "Scorecard Help"},
 
-namespace {
-
-struct StringEntry {
-  int id;
-  const char *text;
+    // What a screen reader says of the example buttons.
+    {idsExampleName, "Example"},
+    {idsNoExampleYet, "No example yet: press Start for a test."},
+    {idsTrebleClef, "Treble clef"},
+    {idsTrebleClef + 1, "Alto clef"},
+    {idsTrebleClef + 2, "Bass clef"},
+    {idsNoSignature, "no sharps or flats"},
+    {idsSharp, "sharp"},
+    {idsSharps, "sharps"},
+    {idsFlat, "flat"},
+    {idsFlats, "flats"},
+    {idsNatural, "natural"},
+    {idsDoubleSharp, "double sharp"},
+    {idsDoubleFlat, "double flat"},
+    {idsAnd, "and"},
+    {idsThen, "then"},
 };
-
-// Kept in ascending order of id.
-constexpr StringEntry stringTable[] = {
-    {300, "AURELOPHON"},
-    {301, "&Start"},
-    {302, "&Again"},
-    {303, "S&core"},
-    {304, "&Play"},
-    {305, "SELECT Start FOR NEW TEST"},
-    {306, "E&xit"},
-    {310, "SELECT Start BUTTON TO BEGIN"},
-    {311, "CLICK ONE OF THE EXAMPLES"},
-    {312, "USE KEYS 1-6 FOR ANSWER"},
-    {314, "CORRECT !!!!"},
-    {315, "WRONG......."},
-    {316, "NOW IN PLAY MODE"},
-    {332, "NO MIDI ACTIVE"},
-    {333, "Unexpected MIDI interruption"},
-    {334, "MIDI Reset Error"},
-    {335, "Unable to send RESET command"},
-    {336, "No acknowledge from RESET command"},
-    {337, "Unable to send UART command"},
-    {338, "Error with Poly-on command"},
-    {339, "Error with Omni-on command"},
-    {400, "Confirm Exit"},
-    {401, "Do you really want to exit ?"},
-};
-
-} // namespace
-
-const char *findString(int id) {
-  for (const StringEntry &entry : stringTable)
-    if (entry.id == id)
-      return entry.text;
-  return nullptr;
-}
-
-int LoadString(int id, char *buffer, int size) {
-  if (size <= 0)
-    return 0;
-  const char *text = findString(id);
-  int length = 0;
-  if (text != nullptr) {
-    length = static_cast<int>(std::strlen(text));
-    if (length > size - 1)
-      length = size - 1;
-    std::memcpy(buffer, text, static_cast<std::size_t>(length));
-  }
-  buffer[length] = '\0';
-  return length;
-}
+const int programStringCount = static_cast<int>(sizeof programStrings / sizeof programStrings[0]);

@@ -6,11 +6,14 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev libgl-dev fonts-dejavu-core
-  libfluidsynth-dev libsdl2-dev libasound2-dev
+  qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core
+  libfluidsynth-dev libsdl2-dev libasound2-dev libsndfile1-dev libpng-dev
+  nlohmann-json3-dev libcli11-dev
   timgm6mb-soundfont fluid-soundfont-gm
   pulseaudio pulseaudio-utils
-  xvfb xdotool imagemagick openbox
+  xvfb xdotool imagemagick openbox x11-utils libx11-dev libxdamage-dev
+  at-spi2-core dbus-daemon python3-pyatspi
+  desktop-file-utils appstream
 )
 
 missing=()

@@ -2,13 +2,16 @@
 // machine, and the main window with its controls.
 #include "shell/start_up.h"
 
+#include "generation/dialog_centring.h"
 #include "generation/random_source.h"
-#include "notation/draw_example.h"
-#include "notation/layout.h"
-#include "notation/layout_main_window.h"
-#include "resources/strings.h"
+#include "notation/drawing_objects.h"
+#include "resources/resource_ids.h"
+#include "shell/centre_dialog.h"
 #include "shell/display_metrics.h"
+#include "shell/layout_main_window.h"
 #include "shell/main_window.h"
+#include "shell/scorecard.h"
+#include "shell/text_window.h"
 #include "sound/delay_timer.h"
 #include "sound/mpu401_port.h"
 #include "sound/pitch_table.h"
@@ -16,7 +19,6 @@
 
 #include <initializer_list>
 
-HINSTANCE programModule = nullptr;
 HACCEL accelerators = nullptr;
 char correctText[judgementTextSize];
 char wrongText[judgementTextSize];
@@ -51,11 +53,9 @@ bool defineWindowClasses(HINSTANCE instance) {
   if (!RegisterClass(&aurel))
     return false;
 
-  // The scorecard and the help windows answer every message by default until they have
-  // procedures of their own.
   WNDCLASS score;
   score.style = CS_HREDRAW | CS_VREDRAW;
-  score.lpfnWndProc = DefWindowProc;
+  score.lpfnWndProc = SCOREWNDPROC;
   score.cbWndExtra = 4;
   score.hInstance = instance;
   score.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -67,7 +67,7 @@ bool defineWindowClasses(HINSTANCE instance) {
 
   WNDCLASS text;
   text.style = CS_HREDRAW | CS_VREDRAW;
-  text.lpfnWndProc = DefWindowProc;
+  text.lpfnWndProc = TEXTWNDPROC;
   text.cbWndExtra = 8;
   text.hInstance = instance;
   text.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -78,15 +78,14 @@ bool defineWindowClasses(HINSTANCE instance) {
 
 HWND initInstance(HINSTANCE instance, int showCommand) {
   programModule = instance;
-  for (int g = 0; g < glyphCount; ++g)
-    glyphSources[g] = LoadBitmap(instance, glyphSourceNames[g]);
+  makeDrawingObjects(instance);
   accelerators = LoadAccelerators(instance, "Accelerators");
-  LoadString(314, correctText, judgementTextSize);
-  LoadString(315, wrongText, judgementTextSize);
-  LoadString(311, clickExampleText, statusTextSize);
-  LoadString(312, useKeysText, statusTextSize);
-  LoadString(316, playModeText, statusTextSize);
-  LoadString(305, selectStartText, statusTextSize);
+  LoadString(instance, idsCorrect, correctText, judgementTextSize);
+  LoadString(instance, idsWrong, wrongText, judgementTextSize);
+  LoadString(instance, idsClickExample, clickExampleText, statusTextSize);
+  LoadString(instance, idsUseKeys, useKeysText, statusTextSize);
+  LoadString(instance, idsPlayMode, playModeText, statusTextSize);
+  LoadString(instance, idsSelectStart, selectStartText, statusTextSize);
   introText = loadText(instance, "IntroText");
   keysText = loadText(instance, "KeysText");
   midiText = loadText(instance, "MIDIText");
@@ -102,9 +101,11 @@ HWND initInstance(HINSTANCE instance, int showCommand) {
   d.screenHeight = static_cast<std::int16_t>(GetSystemMetrics(SM_CYSCREEN));
   d.clientWidth = static_cast<std::int16_t>((d.screenWidth * 9) / 10);
   d.clientHeight = static_cast<std::int16_t>((d.screenHeight * 9) / 10);
+  // The dialogs below the shell centre themselves on this screen size.
+  centreDialogHook = centreDialog;
 
   char title[60];
-  LoadString(300, title, 60);
+  LoadString(instance, idsTitle, title, 60);
   HWND mainWindow = CreateWindow("AurelWClass", title, WS_OVERLAPPEDWINDOW, d.screenWidth / 20,
                                  d.screenHeight / 20, d.clientWidth, d.clientHeight, nullptr,
                                  nullptr, instance, nullptr);
@@ -129,12 +130,7 @@ HWND initInstance(HINSTANCE instance, int showCommand) {
 }
 
 void shutDown() {
-  DeleteObject(dottedPen);
-  deleteGlyphCache();
-  for (HBITMAP &source : glyphSources) {
-    DeleteObject(source);
-    source = nullptr;
-  }
+  deleteDrawingObjects();
   for (HGLOBAL *text : {&introText, &keysText, &midiText, &scoreText}) {
     FreeResource(*text);
     *text = nullptr;

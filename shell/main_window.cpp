@@ -1,14 +1,22 @@
 // The main window: its controls, its procedure and the exit question.
 #include "shell/main_window.h"
 
+#include "generation/options_dialog.h"
+#include "notation/describe_example.h"
 #include "notation/draw_example.h"
-#include "notation/layout_main_window.h"
-#include "resources/strings.h"
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
+#include "shell/centre_dialog.h"
 #include "shell/display_metrics.h"
+#include "shell/flow_and_scoring.h"
+#include "shell/layout_main_window.h"
+#include "shell/scorecard.h"
 #include "shell/start_up.h"
-#include "shell/test_flow.h"
+#include "shell/text_window.h"
+#include "sound/midi_dialog.h"
 #include "sound/mpu401_port.h"
 #include "sound/sound_settings.h"
+#include "sound/tempo_dialog.h"
 
 HWND startButton = nullptr;
 HWND againButton = nullptr;
@@ -18,7 +26,6 @@ HWND exitButton = nullptr;
 HWND exampleButtons[6] = {};
 HWND statusLine = nullptr;
 std::int16_t buttonEnabled[5] = {1, 0, 0, 0, 1};
-HPEN dottedPen = nullptr;
 
 namespace {
 
@@ -26,14 +33,42 @@ constexpr DWORD pushButtonStyle = WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON;
 
 HWND makeCommandButton(HWND window, int stringId, int id) {
   char text[20];
-  LoadString(stringId, text, 20);
+  LoadString(programModule, stringId, text, 20);
   return CreateWindow("Button", text, pushButtonStyle, 0, 0, 0, 0, window, id, programModule,
                       nullptr);
 }
 
+// Each whole drawing of an example tells a screen reader what it now shows.
+void describeForScreenReader(int index) {
+  char description[exampleDescriptionSize];
+  describeExample(index, description, exampleDescriptionSize);
+  SetWindowDescription(exampleButtons[index], description);
+}
+
 void setSoundChecks(HMENU menu) {
-  CheckMenuItem(menu, 160, soundSettings.outputMode == outputSpeaker ? MF_CHECKED : MF_UNCHECKED);
-  CheckMenuItem(menu, 161, soundSettings.outputMode > outputSpeaker ? MF_CHECKED : MF_UNCHECKED);
+  CheckMenuItem(menu, cmdSpeaker,
+                soundSettings.outputMode == outputSpeaker ? MF_CHECKED : MF_UNCHECKED);
+  CheckMenuItem(menu, cmdMidi,
+                soundSettings.outputMode > outputSpeaker ? MF_CHECKED : MF_UNCHECKED);
+}
+
+// An example button is named "Example k" for a screen reader, as the numbers 1 to 6 show it.
+void nameExample(int index) {
+  char name[20];
+  const int length = LoadString(programModule, idsExampleName, name, 16);
+  name[length] = ' ';
+  name[length + 1] = static_cast<char>('1' + index);
+  name[length + 2] = '\0';
+  SetWindowText(exampleButtons[index], name);
+  describeForScreenReader(index);
+}
+
+// Runs the dialog templateName with procedure, owned by the main window; gives its result.
+int runDialog(HWND window, const char *templateName, DLGPROC procedure) {
+  FARPROC instance = MakeProcInstance(procedure, programModule);
+  const int result = DialogBox(programModule, templateName, window, instance);
+  FreeProcInstance(instance);
+  return result;
 }
 
 void closeMainWindow(HWND window) {
@@ -43,48 +78,66 @@ void closeMainWindow(HWND window) {
 
 LRESULT command(HWND window, WPARAM wParam, LPARAM lParam) {
   switch (wParam) {
-  case 160:
+  case cmdSpeaker:
     soundSettings.outputMode = outputSpeaker;
     return 0;
-  case 161:
+  case cmdMidi:
     if (resetMidiWithMessages(window)) {
       soundSettings.outputMode = outputMidi;
       soundSettings.midiDevice = midiDeviceMpu401;
     }
+    runDialog(window, "MIDIBox", MIDIDLGPROC);
     return 0;
-  case 162:
+  case cmdHiddenMidi:
+    runDialog(window, "MIDIBox", MIDIDLGPROC);
     soundSettings.outputMode = outputSilent;
     return 0;
-  case 100: // Options
-  case 149: // Tempo
-  case 210: // Help: Introduction
-  case 211: // Help: Keyboard
-  case 212: // Help: MIDI Details
-  case 214: // Help: About
-  case 252: // Score
+  case cmdOptions:
+    if (runDialog(window, "OptionsBox", OPTIONSDLGPROC) != 0)
+      resetAfterOptions(window);
     return 0;
-  case 250:
+  case cmdTempo:
+    runDialog(window, "TempoBox", TEMPODLGPROC);
+    return 0;
+  case cmdAbout:
+    runDialog(window, "AboutBox", ABOUT);
+    return 0;
+  case cmdIntroduction:
+    openTextWindow(programModule, window, introText, idsIntroductionHelp);
+    return 0;
+  case cmdKeyboard:
+    openTextWindow(programModule, window, keysText, idsKeyboardHelp);
+    return 0;
+  case cmdMidiDetails:
+    openTextWindow(programModule, window, midiText, idsMidiDetailsHelp);
+    return 0;
+  case scoreButtonId:
+    showScorecard(window);
+    return 0;
+  case startButtonId:
   case startKeyId:
     startTest(window, static_cast<int>(wParam));
     return 0;
-  case 251:
+  case againButtonId:
     playAgain(window);
     return 0;
-  case 253:
+  case playButtonId:
     enterPlayMode(window);
     return 0;
-  case 254:
+  case exitButtonId:
     closeMainWindow(window);
     return 0;
-  case 260:
-  case 261:
-  case 262:
-  case 263:
-  case 264:
-  case 265:
-    SetFocus(exampleButtons[wParam - 260]);
-    chooseExample(window, static_cast<int>(wParam - 260));
+  case firstExampleButtonId:
+  case firstExampleButtonId + 1:
+  case firstExampleButtonId + 2:
+  case firstExampleButtonId + 3:
+  case firstExampleButtonId + 4:
+  case lastExampleButtonId: {
+    const int index = static_cast<int>(wParam) - firstExampleButtonId;
+    SetFocus(exampleButtons[index]);
+    chooseExample(window, index);
     return 0;
+  }
   default:
     return DefWindowProc(window, WM_COMMAND, wParam, lParam);
   }
@@ -93,43 +146,50 @@ LRESULT command(HWND window, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 void createControls(HWND window) {
-  startButton = makeCommandButton(window, 301, 250);
-  againButton = makeCommandButton(window, 302, 251);
-  scoreButton = makeCommandButton(window, 303, 252);
-  playButton = makeCommandButton(window, 304, 253);
-  exitButton = makeCommandButton(window, 306, 254);
-  for (int i = 0; i < 6; ++i)
+  startButton = makeCommandButton(window, idsStart, startButtonId);
+  againButton = makeCommandButton(window, idsAgain, againButtonId);
+  scoreButton = makeCommandButton(window, idsScore, scoreButtonId);
+  playButton = makeCommandButton(window, idsPlay, playButtonId);
+  exitButton = makeCommandButton(window, idsExit, exitButtonId);
+  for (int i = 0; i < 6; ++i) {
     exampleButtons[i] =
         CreateWindow("Button", nullptr, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0, window,
                      firstExampleButtonId + i, programModule, nullptr);
+    nameExample(i);
+  }
   char text[60];
-  LoadString(310, text, 60);
+  LoadString(programModule, idsBegin, text, 60);
   statusLine = CreateWindow("Static", text, WS_CHILD | WS_VISIBLE | SS_CENTER, 0, 0, 0, 0, window,
                             0, programModule, nullptr);
+  MarkAsStatusLine(statusLine);
 }
 
 bool confirmExit(HWND window) {
   char caption[30];
   char text[60];
-  LoadString(400, caption, 30);
-  LoadString(401, text, 60);
+  LoadString(programModule, idsConfirmExit, caption, 30);
+  LoadString(programModule, idsReallyExit, text, 60);
   return MessageBox(window, text, caption, MB_ICONQUESTION | MB_OKCANCEL) != IDCANCEL;
 }
 
 LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
   case WM_CREATE:
-    dottedPen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
     return 0;
   case WM_SIZE:
     displayMetrics.clientWidth = static_cast<std::int16_t>(LOWORD(lParam));
     displayMetrics.clientHeight = static_cast<std::int16_t>(HIWORD(lParam));
     layoutMainWindow(window);
     return 0;
-  case WM_DRAWITEM:
-    drawExample(reinterpret_cast<const DRAWITEMSTRUCT *>(lParam));
+  case WM_DRAWITEM: {
+    const auto *item = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+    if (drawExample(item)) {
+      testState.drawPending[item->CtlID - firstExampleButtonId] = 0;
+      describeForScreenReader(item->CtlID - firstExampleButtonId);
+    }
     autoPlayCheck(window);
     return 0;
+  }
   case WM_INITMENU:
     // The system menu is entered with a menu of its own: no marks there.
     if (reinterpret_cast<HMENU>(wParam) != GetMenu(window))

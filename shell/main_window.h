@@ -1,13 +1,9 @@
 // The main window: its procedure, its controls and the lasting state of its buttons.
 #pragma once
 
-#include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 
 #include <cstdint>
-
-inline constexpr int startButtonId = 250;
-inline constexpr int firstExampleButtonId = 260;
 
 extern HWND startButton;
 extern HWND againButton;

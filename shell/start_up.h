@@ -2,11 +2,11 @@
 #pragma once
 
 #include "platform/window/window.h"
+#include "resources/program_resources.h"
 
 inline constexpr int statusTextSize = 50;
 inline constexpr int judgementTextSize = 32;
 
-extern HINSTANCE programModule;
 extern HACCEL accelerators;
 // The status texts that the test flow shows.
 extern char correctText[judgementTextSize];   // 314

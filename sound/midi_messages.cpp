@@ -1,14 +1,11 @@
-#include "resources/strings.h"
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 #include "sound/mpu401_port.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int idsNoMidiActive = 332;
-constexpr int idsMidiInterrupted = 333;
-constexpr int idsMidiResetError = 334;
-constexpr int idsResetFailedFirst = 335; // 335..339: reset codes 1..5 in order
 constexpr int messageSize = 60;
 
 int messageToStandardError(HWND, const char *text, const char *caption, UINT) {
@@ -26,8 +23,8 @@ bool resetMidiWithMessages(HWND owner) {
     return true;
   char text[messageSize];
   char caption[messageSize];
-  LoadString(idsResetFailedFirst + code - 1, text, messageSize);
-  LoadString(idsMidiResetError, caption, messageSize);
+  LoadString(programModule, static_cast<UINT>(idsResetFailedFirst + code - 1), text, messageSize);
+  LoadString(programModule, idsMidiResetError, caption, messageSize);
   showMessageBox(owner, text, caption, MB_OK | MB_ICONINFORMATION);
   return false;
 }
@@ -35,7 +32,7 @@ bool resetMidiWithMessages(HWND owner) {
 void showMidiInterrupted(HWND owner) {
   char text[messageSize];
   char caption[messageSize];
-  LoadString(idsMidiInterrupted, text, messageSize);
-  LoadString(idsNoMidiActive, caption, messageSize);
+  LoadString(programModule, idsMidiInterrupted, text, messageSize);
+  LoadString(programModule, idsNoMidiActive, caption, messageSize);
   showMessageBox(owner, text, caption, MB_OK | MB_ICONINFORMATION);
 }

@@ -2,7 +2,7 @@
 // beat each, note by note on the speaker or as chords on MIDI.
 #pragma once
 
-#include "generation/test_data.h"
+#include "generation/data_model.h"
 #include "sound/sound_settings.h"
 
 #include <cstdint>

@@ -2,7 +2,8 @@
 // channels and velocities. One program-wide record, in memory for the run.
 #pragma once
 
-#include "generation/test_data.h"
+#include "generation/data_model.h"
+#include "resources/resource_ids.h"
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@ inline constexpr OutputMode outputSilent = 0; // nothing sounds, playback succee
 inline constexpr OutputMode outputSpeaker = 1;
 inline constexpr OutputMode outputMidi = 2; // through the MPU-401
 
-inline constexpr std::int16_t midiDeviceMpu401 = 185;
+inline constexpr std::int16_t midiDeviceMpu401 = mpu401DeviceId;
 
 struct SoundSettings {
   std::int16_t tempo = 92;              // metronome mark; one note column lasts 60000 / tempo ms

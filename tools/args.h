@@ -1,9 +1,9 @@
-// Small helpers shared by the subcommands: strict number parsing and the usage exit.
+// What the subcommands read from their arguments and input: strict decimal integers and the
+// main window's size.
 #pragma once
 
 #include <charconv>
-#include <cstdio>
-#include <initializer_list>
+#include <cstdint>
 #include <string_view>
 
 // Parses all of text as a decimal integer within lo..hi.
@@ -16,16 +16,7 @@ inline bool parseInteger(std::string_view text, long lo, long hi, long &value) {
   return true;
 }
 
-inline bool isOneOf(long value, std::initializer_list<long> allowed) {
-  for (long a : allowed)
-    if (a == value)
-      return true;
-  return false;
-}
-
-// Prints "aurelophon-tool: <problem>" and the usage text to stderr; returns exit status 2.
-inline int usageError(const char *usage, std::string_view problem) {
-  std::fprintf(stderr, "aurelophon-tool: %.*s\n%s", static_cast<int>(problem.size()),
-               problem.data(), usage);
-  return 2;
-}
+// The main window's client size and line height, as layout and draw take them.
+struct WindowSize {
+  std::int16_t width = 0, height = 0, lineHeight = 0;
+};

@@ -1,125 +1,91 @@
 // aurelophon-tool generate: runs the test generator and prints each test as JSON.
 #include "generation/generator.h"
 #include "generation/scripted_random.h"
-#include "tools/args.h"
+#include "tools/cli_options.h"
 #include "tools/commands.h"
-#include "tools/test_json.h"
+#include "tools/draw_stream.h"
+#include "tools/test_set_json.h"
+#include "tools/tool_io.h"
 
-#include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <memory>
-#include <sstream>
-#include <string>
+#include <cerrno>
+#include <cstring>
 
-namespace {
-
-constexpr const char *generateUsage =
-    "usage: aurelophon-tool generate [--notes 2|3|4] [--voices 1|2|3] [--clef 0|1|2]\n"
-    "                                [--chromatic 0|1] [--accidentals 0|2|4|7] [--start 0|1|2]\n"
-    "                                [--close 0|1] (--seed S | --draws FILE) [--count K]\n";
-
-struct OptionSpec {
-  std::string_view flag;
-  std::int16_t TestOptions::*field;
-  std::initializer_list<long> allowed;
-};
-
-const OptionSpec optionSpecs[] = {
-    {"--notes", &TestOptions::noteCount, {2, 3, 4}},
-    {"--voices", &TestOptions::voiceCount, {1, 2, 3}},
-    {"--clef", &TestOptions::clef, {0, 1, 2}},
-    {"--chromatic", &TestOptions::chromatic, {0, 1}},
-    {"--accidentals", &TestOptions::accidentalRange, {0, 2, 4, 7}},
-    {"--start", &TestOptions::startMode, {0, 1, 2}},
-    {"--close", &TestOptions::closePosition, {0, 1}},
-};
-
-// Reads whitespace-separated draws 0..32767; on a bad value, names it in error.
-bool readDraws(std::istream &in, std::vector<std::int16_t> &draws, std::string &error) {
-  std::string token;
-  while (in >> token) {
-    long value;
-    if (!parseInteger(token, 0, 32767, value)) {
-      error = "draw value \"" + token + "\" (number " + std::to_string(draws.size() + 1) +
-              ") is not an integer in 0..32767";
-      return false;
-    }
-    draws.push_back(static_cast<std::int16_t>(value));
+bool parseGenerateArgs(std::span<const std::string_view> args, GenerateArgs &g, int &status) {
+  SubcommandOptions options("generate", "Makes tests as the program does and prints each as "
+                                        "one line of JSON.");
+  TestOptions &o = testOptions;
+  options.integer("--notes", o.noteCount, "notes in an example", 2, 4);
+  options.integer("--voices", o.voiceCount, "voices", 1, 3);
+  options.integer("--clef", o.clef, "treble (0), alto (1) or bass (2)", 0, 2);
+  options.integer("--chromatic", o.chromatic, "chromatic notes", 0, 1);
+  options.integer("--accidentals", o.accidentalRange, "most signs in the key", 0, 7, {0, 2, 4, 7});
+  options.integer("--start", o.startMode, "the major (0) or minor (1) tonic, or any note (2)", 0,
+                  2);
+  options.integer("--close", o.closePosition, "close position", 0, 1);
+  options.integer("--seed", g.seed, "seeds the program's random stream", 0, 65535);
+  options.text("--draws", g.drawsPath,
+               "a file (- for standard input) of draws 0..32767 to use instead; one test may "
+               "read at most 1 MiB of it",
+               "FILE");
+  options.integer("--count", g.count, "tests to make", 1, 1000000);
+  if (!options.parse(args, status))
+    return false;
+  if ((g.seed >= 0) == !g.drawsPath.empty()) {
+    status = options.usageError("give exactly one of --seed and --draws");
+    return false;
   }
   return true;
 }
 
-} // namespace
+int runGenerate(const GenerateArgs &g, std::FILE *draws, const std::string &drawsName,
+                std::FILE *out) {
+  ProgramRandom seeded(static_cast<std::uint16_t>(g.seed >= 0 ? g.seed : 0));
+  StreamRandom stream(draws, drawsName);
+  RandomSource &source = g.seed >= 0 ? static_cast<RandomSource &>(seeded) : stream;
 
-int generateCommand(std::span<const std::string_view> args) {
-  long seed = -1;
-  std::string drawsPath;
-  bool haveDraws = false;
-  long count = 1;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view flag = args[i];
-    if (i + 1 >= args.size())
-      return usageError(generateUsage, "missing value after " + std::string(flag));
-    const std::string_view value = args[++i];
-    long number = 0;
-    bool known = false;
-    for (const OptionSpec &spec : optionSpecs)
-      if (flag == spec.flag) {
-        known = true;
-        if (!parseInteger(value, 0, 7, number) || !isOneOf(number, spec.allowed))
-          return usageError(generateUsage,
-                            "invalid value for " + std::string(flag) + ": " + std::string(value));
-        testOptions.*spec.field = static_cast<std::int16_t>(number);
-      }
-    if (known)
-      continue;
-    if (flag == "--seed") {
-      if (!parseInteger(value, 0, 65535, seed))
-        return usageError(generateUsage, "--seed takes 0..65535, not " + std::string(value));
-    } else if (flag == "--draws") {
-      drawsPath = value;
-      haveDraws = true;
-    } else if (flag == "--count") {
-      if (!parseInteger(value, 1, 1000000, count))
-        return usageError(generateUsage, "--count takes 1..1000000, not " + std::string(value));
-    } else {
-      return usageError(generateUsage, "unknown option " + std::string(flag));
-    }
-  }
-  if ((seed >= 0) == haveDraws)
-    return usageError(generateUsage, "give exactly one of --seed and --draws");
-
-  std::unique_ptr<RandomSource> source;
-  if (haveDraws) {
-    std::vector<std::int16_t> draws;
-    std::string error;
-    std::ifstream file;
-    if (drawsPath != "-") {
-      file.open(drawsPath);
-      if (!file)
-        return usageError(generateUsage, "cannot read draws file " + drawsPath);
-    }
-    if (!readDraws(drawsPath == "-" ? std::cin : file, draws, error))
-      return usageError(generateUsage, error);
-    source = std::make_unique<ScriptedRandom>(std::move(draws));
-  } else {
-    source = std::make_unique<ProgramRandom>(static_cast<std::uint16_t>(seed));
-  }
-
-  for (long k = 0; k < count; ++k) {
-    CountingRandom counted(*source);
+  for (long k = 0; k < g.count; ++k) {
+    stream.startGeneration();
+    CountingRandom counted(source);
     bool result;
     try {
       result = generateTest(counted);
     } catch (const DrawsExhausted &) {
-      std::fflush(stdout);
+      if (const int failed = finishOutput(out, "standard output"))
+        return failed;
       std::fprintf(stderr, "aurelophon-tool: the draws ran out during generation %ld\n", k + 1);
       return 3;
+    } catch (const BadDraws &bad) {
+      if (const int failed = finishOutput(out, "standard output"))
+        return failed;
+      std::fprintf(stderr, "aurelophon-tool: generation %ld: %s\n", k + 1, bad.what());
+      return 2;
     }
-    std::printf("%s\n", testSetJson(result, counted.count).c_str());
-    std::fflush(stdout);
+    std::fprintf(out, "%s\n", testSetJson(result, counted.count).c_str());
+    // Each test goes out as it is made, and a full output stops the run.
+    if (const int failed = finishOutput(out, "standard output"))
+      return failed;
   }
   return 0;
+}
+
+int generateCommand(std::span<const std::string_view> args) {
+  GenerateArgs g;
+  int status = 0;
+  if (!parseGenerateArgs(args, g, status))
+    return status;
+  std::FILE *draws = nullptr;
+  if (g.drawsPath == "-") {
+    draws = stdin;
+  } else if (!g.drawsPath.empty()) {
+    draws = std::fopen(g.drawsPath.c_str(), "r");
+    if (!draws) {
+      std::fprintf(stderr, "aurelophon-tool: cannot read draws file %s: %s\n", g.drawsPath.c_str(),
+                   std::strerror(errno));
+      return 2;
+    }
+  }
+  status = runGenerate(g, draws, g.drawsPath == "-" ? "standard input" : g.drawsPath, stdout);
+  if (draws && draws != stdin)
+    std::fclose(draws);
+  return status;
 }

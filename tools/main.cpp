@@ -1,29 +1,26 @@
 // aurelophon-tool: the program's headless companion, for golden tests and debugging.
-#include "tools/commands.h"
-
+// Each subcommand is a program of its own, aurelophon-tool-<name> in this program's folder,
+// linked only with what it uses (generate and layout start without the synthesiser); this
+// dispatcher runs it in its own place.
+#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <span>
+#include <cstring>
 #include <string_view>
-#include <vector>
+#include <unistd.h>
 
+// Only the C library is used here, so that the dispatcher loads nothing else before the
+// subcommand's program does.
 namespace {
 
-struct Subcommand {
-  std::string_view name;
-  int (*run)(std::span<const std::string_view>);
-};
-
-constexpr Subcommand subcommands[] = {
-    {"generate", generateCommand},
-    {"play", playCommand},
-    {"layout", layoutCommand},
-    {"draw", drawCommand},
-};
+constexpr std::string_view subcommands[] = {"generate", "play", "layout", "draw"};
 
 int usage() {
-  std::fputs("usage: aurelophon-tool COMMAND [OPTIONS]\ncommands:", stderr);
-  for (const Subcommand &s : subcommands)
-    std::fprintf(stderr, " %.*s", static_cast<int>(s.name.size()), s.name.data());
+  std::fputs("Usage: aurelophon-tool COMMAND [OPTIONS]   (COMMAND --help for its options)\n"
+             "commands:",
+             stderr);
+  for (std::string_view name : subcommands)
+    std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
   std::fputc('\n', stderr);
   return 2;
 }
@@ -33,9 +30,31 @@ int usage() {
 int main(int argc, char **argv) {
   if (argc < 2)
     return usage();
-  const std::vector<std::string_view> args(argv + 2, argv + argc);
-  for (const Subcommand &s : subcommands)
-    if (s.name == argv[1])
-      return s.run(args);
+  for (std::string_view name : subcommands) {
+    if (name != argv[1])
+      continue;
+    // This program's folder from the kernel, rather than from argv[0] or the search path.
+    char program[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", program, sizeof program);
+    int folder = length > 0 ? static_cast<int>(length) : 0;
+    while (folder > 0 && program[folder - 1] != '/')
+      --folder;
+    // Without its folder a bare name would be looked up in the working folder.
+    if (folder == 0) {
+      std::fputs("aurelophon-tool: cannot find the folder of this program\n", stderr);
+      return 1;
+    }
+    if (std::snprintf(program + folder, sizeof program - static_cast<size_t>(folder),
+                      "aurelophon-tool-%.*s", static_cast<int>(name.size()),
+                      name.data()) >= static_cast<int>(sizeof program) - folder) {
+      std::fputs("aurelophon-tool: the path of this program is too long\n", stderr);
+      return 1;
+    }
+    // The subcommand's program sees its own path first, then the arguments after the name.
+    argv[1] = program;
+    execv(program, argv + 1);
+    std::fprintf(stderr, "aurelophon-tool: cannot run %s: %s\n", program, std::strerror(errno));
+    return 1;
+  }
   return usage();
 }

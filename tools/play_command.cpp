@@ -1,6 +1,6 @@
 // aurelophon-tool play: plays a test's example on the virtual clock and prints every port
 // write, optionally rendering the same playback into a WAV file.
-#include "generation/test_data.h"
+#include "generation/data_model.h"
 #include "platform/audio/offline_render.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/ports/mpu401_device.h"
@@ -11,23 +11,15 @@
 #include "sound/pitch_table.h"
 #include "sound/playback.h"
 #include "sound/sound_settings.h"
-#include "tools/args.h"
+#include "tools/cli_options.h"
 #include "tools/commands.h"
-#include "tools/test_json.h"
+#include "tools/test_set_json.h"
+#include "tools/tool_io.h"
 
 #include <cstdio>
-#include <iostream>
-#include <iterator>
 #include <string>
 
 namespace {
-
-constexpr const char *playUsage =
-    "usage: aurelophon-tool play --mode 0|1|2 [--notes 2|3|4] [--voices 1|2|3] [--clef 0|1|2]\n"
-    "                            [--tempo 2..32767] [--volume V1,V2,V3] [--channel C1,C2,C3]\n"
-    "                            [--spread 0..100] [--wav FILE]  < test.json\n"
-    "  Plays playedExample of the test that `generate` printed, reading it from standard\n"
-    "  input: silent (0), speaker (1) or MIDI (2). Volumes 0..127, channels 0..15.\n";
 
 // Three comma-separated integers within lo..hi.
 bool parseTriple(std::string_view text, long lo, long hi, std::int16_t (&out)[maxVoices]) {
@@ -43,6 +35,21 @@ bool parseTriple(std::string_view text, long lo, long hi, std::int16_t (&out)[ma
     text = last ? std::string_view() : text.substr(comma + 1);
   }
   return true;
+}
+
+// An option of one value for each voice, V1,V2,V3.
+void addTriple(SubcommandOptions &options, const std::string &flag, std::int16_t (&into)[maxVoices],
+               const std::string &help, long lo, long hi) {
+  const std::string range = std::to_string(lo) + ".." + std::to_string(hi);
+  options.text(
+      flag, help, range + "," + range + "," + range, Presence::optional,
+      [lo, hi, range](const std::string &text) -> std::string {
+        std::int16_t values[maxVoices];
+        return parseTriple(text, lo, hi, values)
+                   ? std::string()
+                   : "\"" + text + "\" is not three integers in " + range;
+      },
+      [&into, lo, hi](const std::string &text) { parseTriple(text, lo, hi, into); });
 }
 
 // The values that playback relies on, as the generator makes them.
@@ -75,61 +82,40 @@ struct WritePrinter final : PortTrace {
 
 } // namespace
 
-int playCommand(std::span<const std::string_view> args) {
-  long mode = -1;
-  std::string wavPath;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view flag = args[i];
-    if (i + 1 >= args.size())
-      return usageError(playUsage, "missing value after " + std::string(flag));
-    const std::string_view value = args[++i];
-    const std::string problem =
-        "invalid value for " + std::string(flag) + ": " + std::string(value);
-    long number = 0;
-    if (flag == "--mode") {
-      if (!parseInteger(value, 0, 2, mode))
-        return usageError(playUsage, problem);
-    } else if (flag == "--notes" || flag == "--voices" || flag == "--clef") {
-      const long lo = flag == "--clef" ? 0 : flag == "--voices" ? 1 : 2;
-      const long hi = flag == "--notes" ? 4 : flag == "--voices" ? 3 : 2;
-      if (!parseInteger(value, lo, hi, number))
-        return usageError(playUsage, problem);
-      std::int16_t &field = flag == "--notes"    ? testOptions.noteCount
-                            : flag == "--voices" ? testOptions.voiceCount
-                                                 : testOptions.clef;
-      field = static_cast<std::int16_t>(number);
-    } else if (flag == "--tempo") {
-      // From 2 up, one beat (60000 / tempo ms) fits the 16 bits it is kept in.
-      if (!parseInteger(value, 2, 32767, number))
-        return usageError(playUsage, problem);
-      soundSettings.tempo = static_cast<std::int16_t>(number);
-    } else if (flag == "--spread") {
-      if (!parseInteger(value, 0, 100, number))
-        return usageError(playUsage, problem);
-      soundSettings.chordSpread = static_cast<std::int16_t>(number);
-    } else if (flag == "--volume") {
-      if (!parseTriple(value, 0, 127, soundSettings.voiceVolume))
-        return usageError(playUsage, problem);
-    } else if (flag == "--channel") {
-      if (!parseTriple(value, 0, 15, soundSettings.voiceChannel))
-        return usageError(playUsage, problem);
-    } else if (flag == "--wav") {
-      wavPath = value;
-    } else {
-      return usageError(playUsage, "unknown option " + std::string(flag));
-    }
-  }
-  if (mode < 0)
-    return usageError(playUsage, "--mode is required");
+bool parsePlayArgs(std::span<const std::string_view> args, PlayArgs &p, int &status) {
+  SubcommandOptions options("play", "Plays playedExample of the test on standard input (as "
+                                    "generate prints it) on the virtual clock and prints every "
+                                    "port write.");
+  options.integer("--mode", p.mode, "silent (0), speaker (1) or MIDI (2)", 0, 2, {},
+                  Presence::required);
+  options.integer("--notes", testOptions.noteCount, "notes in an example", 2, 4);
+  options.integer("--voices", testOptions.voiceCount, "voices", 1, 3);
+  options.integer("--clef", testOptions.clef, "treble (0), alto (1) or bass (2)", 0, 2);
+  // From 2 up, one beat (60000 / tempo ms) fits the 16 bits it is kept in.
+  options.integer("--tempo", soundSettings.tempo, "beats a minute", 2, 32767);
+  addTriple(options, "--volume", soundSettings.voiceVolume, "each voice's volume", 0, 127);
+  addTriple(options, "--channel", soundSettings.voiceChannel, "each voice's MIDI channel", 0, 15);
+  options.integer("--spread", soundSettings.chordSpread, "how far a chord's notes spread", 0, 100);
+  options.text("--wav", p.wavPath, "also renders the playback into this WAV file", "FILE");
+  return options.parse(args, status);
+}
 
-  const std::string input{std::istreambuf_iterator<char>(std::cin),
-                          std::istreambuf_iterator<char>()};
-  std::string error;
-  if (!readTestSetJson(input, error))
-    return usageError(playUsage, "standard input is not a test as generate prints it: " + error);
+int playCommand(std::span<const std::string_view> args) {
+  PlayArgs p;
+  int status = 0;
+  if (!parsePlayArgs(args, p, status))
+    return status;
+
+  std::string input, error;
+  if (!readInput(stdin, input, error) || !readTestSetJson(input, error)) {
+    std::fprintf(stderr, "aurelophon-tool: the test on standard input: %s\n", error.c_str());
+    return 2;
+  }
   error = checkPlayable(testSet);
-  if (!error.empty())
-    return usageError(playUsage, "standard input: " + error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "aurelophon-tool: the test on standard input: %s\n", error.c_str());
+    return 2;
+  }
 
   VirtualClock clock;
   RecordingSink sink;
@@ -146,18 +132,18 @@ int playCommand(std::span<const std::string_view> args) {
   calibrateDelay();
   buildPitchTable();
 
-  const bool result = playExample(static_cast<OutputMode>(mode));
+  const bool result = playExample(static_cast<OutputMode>(p.mode));
   std::printf("{\"result\": %s, \"t\": %lld}\n", result ? "true" : "false",
               static_cast<long long>(clock.nowUs / 1000));
-  std::fflush(stdout);
   portBus.detachAll();
   programClock = nullptr;
+  if (const int failed = finishOutput(stdout, "standard output"))
+    return failed;
 
-  if (!wavPath.empty()) {
+  if (!p.wavPath.empty()) {
     // A second after the last event lets the synthesiser's notes ring out.
-    if (!renderEventsToWav(sink.events, clock.nowUs + 1'000'000, wavPath, error)) {
-      std::fprintf(stderr, "aurelophon-tool: cannot write %s: %s\n", wavPath.c_str(),
-                   error.c_str());
+    if (!renderEventsToWav(sink.events, clock.nowUs + 1'000'000, p.wavPath, error)) {
+      std::fprintf(stderr, "aurelophon-tool: %s\n", error.c_str());
       return 1;
     }
   }

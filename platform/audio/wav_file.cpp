@@ -1,57 +1,37 @@
 #include "platform/audio/wav_file.h"
 
-#include <cerrno>
+#include <sndfile.h>
+
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <vector>
-
-namespace {
-
-void put16(std::vector<unsigned char> &out, std::uint32_t value) {
-  out.push_back(static_cast<unsigned char>(value & 0xFF));
-  out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
-}
-void put32(std::vector<unsigned char> &out, std::uint32_t value) {
-  put16(out, value & 0xFFFF);
-  put16(out, value >> 16);
-}
-
-} // namespace
 
 bool writeWav16(const std::string &path, std::span<const float> stereo, int sampleRate,
                 std::string &error) {
-  const auto dataBytes = static_cast<std::uint32_t>(stereo.size() * 2);
-  std::vector<unsigned char> bytes;
-  bytes.reserve(44 + dataBytes);
-  bytes.insert(bytes.end(), {'R', 'I', 'F', 'F'});
-  put32(bytes, 36 + dataBytes);
-  bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  put32(bytes, 16);
-  put16(bytes, 1); // PCM
-  put16(bytes, 2); // channels
-  put32(bytes, static_cast<std::uint32_t>(sampleRate));
-  put32(bytes, static_cast<std::uint32_t>(sampleRate) * 4);
-  put16(bytes, 4); // bytes per frame
-  put16(bytes, 16);
-  bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
-  put32(bytes, dataBytes);
-  for (float sample : stereo) {
-    const float clipped = std::fmax(-1.0f, std::fmin(1.0f, sample));
-    const auto value = static_cast<std::int16_t>(std::lround(clipped * 32767.0f));
-    put16(bytes, static_cast<std::uint16_t>(value));
+  // Converted here rather than by the library so that every sample rounds half away from
+  // zero after clipping, as the file has always held it.
+  std::vector<short> samples(stereo.size());
+  for (std::size_t i = 0; i < stereo.size(); ++i) {
+    const float clipped = std::fmax(-1.0f, std::fmin(1.0f, stereo[i]));
+    samples[i] = static_cast<short>(std::lround(clipped * 32767.0f));
   }
 
-  std::FILE *file = std::fopen(path.c_str(), "wb");
+  SF_INFO format{};
+  format.samplerate = sampleRate;
+  format.channels = 2;
+  format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  SNDFILE *file = sf_open(path.c_str(), SFM_WRITE, &format);
   if (!file) {
-    error = "cannot create " + path + ": " + std::strerror(errno);
+    error = "cannot write " + path + ": " + sf_strerror(nullptr);
     return false;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = std::fclose(file) == 0;
+  const auto frames = static_cast<sf_count_t>(samples.size() / 2);
+  const bool written = sf_writef_short(file, samples.data(), frames) == frames;
+  const std::string reason = sf_strerror(file);
+  // Closing writes the header's final sizes.
+  const bool closed = sf_close(file) == 0;
   if (!written || !closed) {
-    error = "cannot write " + path;
+    error = "cannot write " + path + ": " + reason;
     return false;
   }
   return true;

@@ -1,8 +1,10 @@
 // Raster device contexts over byte-per-pixel surfaces, black and white only.
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_probes.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 struct GdiObject {
@@ -264,9 +266,41 @@ bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
   if (dst == nullptr || src == nullptr || (rop != SRCCOPY && rop != SRCAND))
     return false;
   const Surface d = surfaceOf(dst), s = surfaceOf(src);
-  for (int row = 0; row < height; ++row)
-    for (int column = 0; column < width; ++column)
-      writePixel(d, x + column, y + row, readPixel(s, sx + column, sy + row), rop);
+  // A block moved within one surface is copied pixel by pixel in reading order.
+  if (d.pixels == s.pixels) {
+    for (int row = 0; row < height; ++row)
+      for (int column = 0; column < width; ++column)
+        writePixel(d, x + column, y + row, readPixel(s, sx + column, sy + row), rop);
+    return true;
+  }
+  // Row by row over the part inside the destination; source pixels outside the source read
+  // as white, which a copy writes and an AND leaves alone.
+  const int firstColumn = std::max(0, -x), endColumn = std::min(width, d.width - x);
+  const int firstRow = std::max(0, -y), endRow = std::min(height, d.height - y);
+  if (firstColumn >= endColumn || firstRow >= endRow)
+    return true;
+  const int firstInside = std::clamp(-sx, firstColumn, endColumn);
+  const int endInside = std::clamp(s.width - sx, firstInside, endColumn);
+  for (int row = firstRow; row < endRow; ++row) {
+    std::uint8_t *out = d.pixels + static_cast<std::ptrdiff_t>(y + row) * d.width + x;
+    const int sourceRow = sy + row;
+    const bool rowInside = sourceRow >= 0 && sourceRow < s.height && endInside > firstInside;
+    const std::uint8_t *in =
+        rowInside ? s.pixels + static_cast<std::ptrdiff_t>(sourceRow) * s.width + sx : nullptr;
+    if (rop == SRCCOPY) {
+      if (!rowInside) {
+        std::fill(out + firstColumn, out + endColumn, std::uint8_t{255});
+        continue;
+      }
+      std::fill(out + firstColumn, out + firstInside, std::uint8_t{255});
+      std::memmove(out + firstInside, in + firstInside,
+                   static_cast<std::size_t>(endInside - firstInside));
+      std::fill(out + endInside, out + endColumn, std::uint8_t{255});
+    } else if (rowInside) {
+      for (int column = firstInside; column < endInside; ++column)
+        out[column] = static_cast<std::uint8_t>(out[column] & in[column]);
+    }
+  }
   return true;
 }
 

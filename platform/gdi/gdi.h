@@ -91,13 +91,5 @@ bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int s
 // Scales src's sw x sh to dst's dw x dh (positive sizes) in dst's stretch mode.
 bool StretchBlt(HDC dst, int x, int y, int dw, int dh, HDC src, int sx, int sy, int sw, int sh,
                 std::uint32_t rop);
-
-// 0 or 255 for a pixel of the context's surface, -1 outside it.
-int GetPixel(HDC dc, int x, int y);
 // The pixels of a bitmap, row stride = its width; null for anything else.
 const std::uint8_t *bitmapPixels(HBITMAP bitmap);
-
-// Live objects made by this layer and not yet deleted, for tests.
-int liveDeviceContexts();
-int liveBitmaps();
-int livePens();

@@ -1,6 +1,7 @@
 // The message queue over Qt's event loop. Key presses, button clicks, menu choices and
-// close requests are queued in the order they happened, so the program's loop sees them as
-// a 1990 message queue would; owner-drawn buttons are drawn when the queue is empty.
+// close requests are queued in the order they happened, so the program's loop takes them one
+// at a time, in order, each handled to its end; owner-drawn buttons are drawn when the queue is
+// empty.
 #include "platform/window/window_internal.h"
 
 #include "platform/clock/real_clock.h"
@@ -12,49 +13,44 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
 
 namespace windowlayer {
 
 int waitDepth = 0;
 int modalDepth = 0;
 
+bool drawable(const Window *w) {
+  return w->kind == Window::ownerDrawButton && (w->drawOwed || w->focusDrawOwed) &&
+         w->widget != nullptr && w->widget->isVisible() && !w->widget->window()->isMinimized();
+}
+
 namespace {
 
-struct QueuedMessage {
-  MSG message;
-  QPointer<QObject> receiver;     // the widget that a key was meant for
-  std::unique_ptr<QKeyEvent> key; // delivered there when the key is dispatched
-};
-
 constexpr int queueSize = 256;
-QueuedMessage queue[queueSize];
+MSG queue[queueSize];
 int queueHead = 0;
 int queueCount = 0;
 bool quitPosted = false;
 int quitCode = 0;
 bool redelivering = false;
-// A key taken out of the queue and not yet dispatched, keyed by its message.
-QueuedMessage current;
 
 bool takeQueued(MSG *message) {
   if (queueCount == 0)
     return false;
-  QueuedMessage &entry = queue[queueHead];
+  *message = queue[queueHead];
   queueHead = (queueHead + 1) % queueSize;
   --queueCount;
-  *message = entry.message;
-  current.message = entry.message;
-  current.receiver = entry.receiver;
-  current.key = std::move(entry.key);
-  entry.receiver = nullptr;
   return true;
 }
 
-bool drawable(const Window *w) {
-  return w->kind == Window::ownerDrawButton && (w->drawPending || w->focusDrawPending) &&
-         w->widget != nullptr && w->widget->isVisible() && !w->widget->window()->isMinimized();
+void enqueue(const MSG &message) {
+  if (queueCount == queueSize)
+    return;
+  queue[(queueHead + queueCount) % queueSize] = message;
+  ++queueCount;
 }
+
+constexpr LPARAM repeatFlag = LPARAM{1} << 30;
 
 bool takeOwedPaint(MSG *message) {
   for (Window *w : liveWindows())
@@ -62,7 +58,19 @@ bool takeOwedPaint(MSG *message) {
       *message = MSG{w, WM_PAINT, 0, 0};
       return true;
     }
+  releaseHeldFrames();
   return false;
+}
+
+// Whether Qt's events are being handled for the program's own message loop, which takes
+// the owed drawings next: only then are frames held back for them. A modal loop of a
+// procedure, for one, does not draw them.
+int loopPumping = 0;
+
+void pumpEvents(QEventLoop::ProcessEventsFlags flags) {
+  ++loopPumping;
+  QCoreApplication::processEvents(flags);
+  --loopPumping;
 }
 
 bool takeNext(MSG *message) {
@@ -74,7 +82,7 @@ bool takeNext(MSG *message) {
     *message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0};
     return true;
   }
-  return takeOwedPaint(message);
+  return takeOwedPaint(message) || takeOwedWindowPaint(message);
 }
 
 // The character a key press types, Ctrl+letter giving the control codes 1 to 26.
@@ -110,14 +118,10 @@ protected:
                          : character != 0           ? WM_CHAR
                                                     : WM_KEYDOWN;
     const WPARAM wParam = static_cast<WPARAM>(character != 0 ? character : key->key());
-    if (queueCount == queueSize)
-      return true;
-    QueuedMessage &entry = queue[(queueHead + queueCount) % queueSize];
-    ++queueCount;
-    entry.message = MSG{w, message, wParam, 0};
-    entry.receiver = object;
-    entry.key = std::make_unique<QKeyEvent>(type, key->key(), key->modifiers(), key->text(),
-                                            key->isAutoRepeat(), key->count());
+    const LPARAM repeat = MAKELONG(static_cast<std::uint16_t>(key->count()), 0) |
+                          (key->isAutoRepeat() ? repeatFlag : 0);
+    enqueue(MSG{w, message, wParam, repeat, static_cast<std::uint32_t>(key->key()),
+                static_cast<std::uint32_t>(key->modifiers().toInt())});
     return true;
   }
 };
@@ -125,13 +129,7 @@ protected:
 } // namespace
 
 void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (queueCount == queueSize)
-    return;
-  QueuedMessage &entry = queue[(queueHead + queueCount) % queueSize];
-  ++queueCount;
-  entry.message = MSG{window, message, wParam, lParam};
-  entry.receiver = nullptr;
-  entry.key.reset();
+  enqueue(MSG{window, message, wParam, lParam, 0, 0});
 }
 
 void installKeyCapture() {
@@ -160,13 +158,22 @@ void scheduleModalDraws() {
 
 } // namespace
 
+bool holdsFrame(const Window *top) {
+  if (loopPumping == 0 || waitDepth > 0 || modalDepth > 0)
+    return false;
+  for (Window *w : liveWindows())
+    if (drawable(w) && topLevelOf(w) == top)
+      return true;
+  return false;
+}
+
 void requestDraw(Window *w) {
-  w->drawPending = true;
+  w->drawOwed = true;
   scheduleModalDraws();
 }
 
 void requestFocusDraw(Window *w) {
-  w->focusDrawPending = true;
+  w->focusDrawOwed = true;
   scheduleModalDraws();
 }
 
@@ -192,23 +199,28 @@ void drawItem(Window *w, std::uint16_t action) {
       (static_cast<QAbstractButton *>(widget)->isDown() ? ODS_SELECTED : 0));
   item.hDC = CreateSurfaceDC(w->pixels.empty() ? nullptr : w->pixels.data(), width, height);
   item.rcItem = RECT{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
-  w->presentPending = true;
-  widget->update();
+  w->shownCurrent = false;
   Window *owner = w->parent;
   SendMessage(owner, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&item));
   DeleteDC(item.hDC);
+  // The owner may have waited meanwhile, which showed the drawing as it was then: what it
+  // drew after is shown too.
+  if (isLive(w) && w->widget != nullptr) {
+    w->shownCurrent = false;
+    refreshShown(w);
+  }
 }
 
 void performPendingDraws(Window *w) {
-  if (w->drawPending) {
-    w->drawPending = false;
+  if (w->drawOwed) {
+    w->drawOwed = false;
     drawItem(w, ODA_DRAWENTIRE);
   }
   // The owner may have destroyed windows meanwhile; w is looked up again.
   if (!isLive(w))
     return;
-  if (w->focusDrawPending) {
-    w->focusDrawPending = false;
+  if (w->focusDrawOwed) {
+    w->focusDrawOwed = false;
     drawItem(w, ODA_FOCUS);
   }
 }
@@ -227,15 +239,15 @@ using namespace windowlayer;
 
 bool GetMessage(MSG *message, HWND, UINT, UINT) {
   for (;;) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    pumpEvents(QEventLoop::AllEvents);
     if (takeNext(message))
       return message->message != WM_QUIT;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    pumpEvents(QEventLoop::WaitForMoreEvents);
   }
 }
 
 bool PeekMessage(MSG *message) {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  pumpEvents(QEventLoop::AllEvents);
   if (!takeNext(message))
     return false;
   return true;
@@ -247,7 +259,6 @@ int TranslateAccelerator(HWND window, HACCEL table, MSG *message) {
   for (int i = 0; i < table->data->entryCount; ++i) {
     const AcceleratorEntry &entry = table->data->entries[i];
     if (static_cast<WPARAM>(static_cast<unsigned char>(entry.character)) == message->wParam) {
-      current.key.reset();
       SendMessage(window, WM_COMMAND, static_cast<WPARAM>(entry.command), MAKELONG(0, 1));
       return 1;
     }
@@ -260,19 +271,25 @@ bool TranslateMessage(const MSG *) {
 }
 
 LRESULT DispatchMessage(const MSG *message) {
-  if (message->message == WM_CHAR || message->message == WM_KEYDOWN ||
-      message->message == WM_KEYUP) {
-    std::unique_ptr<QKeyEvent> key = std::move(current.key);
-    if (key != nullptr && current.receiver != nullptr) {
-      redelivering = true;
-      QCoreApplication::sendEvent(current.receiver, key.get());
-      redelivering = false;
-    }
-    return 0;
-  }
   if (!isLive(message->hwnd))
     return 0;
-  return SendMessage(message->hwnd, message->message, message->wParam, message->lParam);
+  const UINT type = message->message;
+  if (type == WM_CHAR || type == WM_KEYDOWN || type == WM_KEYUP) {
+    QWidget *receiver = message->hwnd->widget;
+    if (receiver == nullptr)
+      return 0;
+    const QString text =
+        type == WM_CHAR ? QString(QChar(static_cast<char16_t>(message->wParam))) : QString();
+    QKeyEvent key(type == WM_KEYUP ? QEvent::KeyRelease : QEvent::KeyPress,
+                  static_cast<int>(message->key),
+                  Qt::KeyboardModifiers::fromInt(static_cast<int>(message->modifiers)), text,
+                  (message->lParam & repeatFlag) != 0, LOWORD(message->lParam));
+    redelivering = true;
+    QCoreApplication::sendEvent(receiver, &key);
+    redelivering = false;
+    return 0;
+  }
+  return SendMessage(message->hwnd, type, message->wParam, message->lParam);
 }
 
 void PostQuitMessage(int exitCode) {
@@ -283,9 +300,7 @@ void PostQuitMessage(int exitCode) {
 void serveWindowSystemUntil(std::int64_t deadlineUs) {
   ++waitDepth;
   // What was drawn before the wait is on the screen before the wait goes on.
-  for (Window *w : liveWindows())
-    if (w->presentPending && w->widget != nullptr && w->widget->isVisible())
-      w->widget->repaint();
+  presentDrawingsNow();
   static QTimer wakeUp;
   wakeUp.setSingleShot(true);
   wakeUp.setTimerType(Qt::PreciseTimer);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/gdi/gdi.h"
+#include "platform/module/module.h"
 
 #include <cstdint>
 
@@ -14,20 +15,12 @@ struct AcceleratorTable;
 struct Brush;
 struct Cursor;
 struct Icon;
-struct Module;
-struct TextResourceData;
-struct LoadedResource;
 using HWND = Window *;
 using HMENU = Menu *;
 using HACCEL = const AcceleratorTable *;
 using HBRUSH = const Brush *;
 using HCURSOR = const Cursor *;
 using HICON = const Icon *;
-using HINSTANCE = const Module *;
-using HRSRC = const TextResourceData *;
-using HGLOBAL = LoadedResource *;
-using UINT = std::uint32_t;
-using DWORD = std::uint32_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -106,7 +99,11 @@ struct MSG {
   HWND hwnd = nullptr;
   UINT message = 0;
   WPARAM wParam = 0;
-  LPARAM lParam = 0;
+  LPARAM lParam = 0; // keys: the repeat count in the low word, bit 30 set for a repeat
+  // Keys: the window system's own key code and modifier state, with which DispatchMessage
+  // hands the key to the control it was typed into.
+  std::uint32_t key = 0;
+  std::uint32_t modifiers = 0;
 };
 
 struct WNDCLASS {
@@ -136,8 +133,6 @@ struct TEXTMETRIC {
 // device pixels, the system font DejaVu Sans 9 pt. stopWindowSystem undoes it.
 void startWindowSystem(int &argc, char **argv);
 void stopWindowSystem();
-// The program's own module: every resource is looked up in it.
-HINSTANCE programInstance();
 
 // False when a class of that name exists already or the record lacks a procedure or name.
 bool RegisterClass(const WNDCLASS *windowClass);
@@ -160,7 +155,8 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Waits for the next message, serving the window system meanwhile; false for WM_QUIT, whose
 // wParam is the exit code. Key presses arrive as WM_CHAR (a character) or WM_KEYDOWN, button
-// clicks and menu choices as WM_COMMAND, pending owner-drawn repaints as WM_PAINT last.
+// clicks and menu choices as WM_COMMAND, pending repaints as WM_PAINT last (owner-drawn
+// buttons first, then top-level windows).
 bool GetMessage(MSG *message, HWND window, UINT first, UINT last);
 // GetMessage without the wait: false when no message is queued or owed (WM_QUIT included).
 bool PeekMessage(MSG *message);
@@ -182,7 +178,14 @@ void UpdateWindow(HWND window);
 void MoveWindow(HWND window, int x, int y, int width, int height, bool repaint);
 // Gives true when the window was disabled before.
 bool EnableWindow(HWND window, bool enable);
+// Sets a window's caption, a control's text; an owner-drawn button shows none, and its text is
+// the name a screen reader gives it.
 void SetWindowText(HWND window, const char *text);
+// What a screen reader says of the window after its name: an owner-drawn button's picture
+// in words.
+void SetWindowDescription(HWND window, const char *text);
+// Makes a static text a status line: a screen reader speaks each new text of it at once.
+void MarkAsStatusLine(HWND window);
 // Gives the window that had the focus.
 HWND SetFocus(HWND window);
 // Has the window (rect null: all of it) drawn anew; owner-drawn buttons inside it, too.
@@ -201,23 +204,7 @@ HMENU GetMenu(HWND window);
 // (MF_CHECKED or MF_UNCHECKED), -1 when no item has that id.
 int CheckMenuItem(HMENU menu, UINT id, UINT check);
 
-// MF_CHECKED or MF_UNCHECKED for the item with that command id, -1 when there is none.
-int GetMenuState(HMENU menu, UINT id);
-
 HACCEL LoadAccelerators(HINSTANCE instance, const char *name);
-// A glyph image of the program, or null for an unknown name.
-HBITMAP LoadBitmap(HINSTANCE instance, const char *name);
-// A resource of the program's own, by name and type ("TEXT"); null when there is none.
-HRSRC FindResource(HINSTANCE instance, const char *name, const char *type);
-// Loads it for the run (until FreeResource); LockResource gives its bytes, which end at the
-// end of SizeofResource's count.
-HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource);
-const char *LockResource(HGLOBAL resource);
-bool GlobalUnlock(HGLOBAL resource);
-DWORD SizeofResource(HINSTANCE instance, HRSRC resource);
-bool FreeResource(HGLOBAL resource);
-// Resources loaded and not yet freed, for tests.
-int liveResources();
 HICON LoadIcon(HINSTANCE instance, const char *name);
 HCURSOR LoadCursor(HINSTANCE instance, int id);
 // Shows the cursor over the program's windows at once; gives the previous one.
@@ -242,3 +229,101 @@ DWORD GetTextExtent(HDC dc, const char *text, int count);
 // Serves the window system until deadlineUs (steady_clock microseconds): repaints and the
 // window manager, no user input, which stays queued in order. The clock's wait hook.
 void serveWindowSystemUntil(std::int64_t deadlineUs);
+
+// Painting a top-level window's client area: WM_PAINT arrives from the message loop when the
+// window was shown, uncovered, resized or invalidated and nothing else is queued. What the
+// procedure draws between BeginPaint and EndPaint replaces the window's previous painting,
+// stays on screen until the next one and is offered line by line to assistive technology.
+struct PAINTSTRUCT {
+  HDC hdc = nullptr;
+  bool fErase = false;
+  RECT rcPaint; // the whole client area
+};
+// Null for a child control or a dead handle.
+HDC BeginPaint(HWND window, PAINTSTRUCT *paint);
+void EndPaint(HWND window, const PAINTSTRUCT *paint);
+// Colours of the text and of the box behind it, for the TextOut calls that follow on a
+// painting's context; each gives the previous colour.
+COLORREF SetBkColor(HDC dc, COLORREF colour);
+COLORREF SetTextColor(HDC dc, COLORREF colour);
+// Draws count characters of text in the system font, its top left corner at x, y, on an
+// opaque box of the background colour; false on a context that is not a painting's.
+bool TextOut(HDC dc, int x, int y, const char *text, int count);
+// COLOR_WINDOW or COLOR_WINDOWTEXT, as the brushes of GetSysColorBrush paint them.
+COLORREF GetSysColor(int index);
+// Puts a shown top-level window in front of the others and makes it the active one.
+bool BringWindowToTop(HWND window);
+// ---- Modal dialogs and their controls ----------------------------------------------------
+// A dialog is made from a template of the module (dialog units, see DialogTemplate), runs a
+// modal loop of its own inside DialogBox, and talks to its procedure with WM_INITDIALOG,
+// WM_COMMAND and WM_HSCROLL. The other windows keep painting meanwhile.
+
+struct ProcInstance;
+using DLGPROC = bool (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+using FARPROC = const ProcInstance *;
+
+// wParam: the control that gets the focus when the procedure gives true.
+inline constexpr UINT WM_INITDIALOG = 0x0110;
+// wParam: the scroll code in its low word, for SB_THUMBTRACK and SB_THUMBPOSITION the thumb's
+// position in its high word; lParam: the scroll bar's handle.
+inline constexpr UINT WM_HSCROLL = 0x0114;
+
+inline constexpr DWORD WS_GROUP = 0x00020000;   // starts a group for the arrow keys
+inline constexpr DWORD WS_TABSTOP = 0x00010000; // Tab stops here
+inline constexpr DWORD DS_MODALFRAME = 0x80;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x1; // the button that Enter presses
+inline constexpr DWORD BS_CHECKBOX = 0x2;      // checked only by CheckDlgButton
+inline constexpr DWORD BS_RADIOBUTTON = 0x4;   // checked only by CheckRadioButton
+inline constexpr DWORD BS_GROUPBOX = 0x7;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x9; // checks itself, clears its group
+inline constexpr DWORD SS_LEFT = 0x0;
+inline constexpr DWORD SS_RIGHT = 0x2;
+inline constexpr DWORD SS_ICON = 0x3;
+inline constexpr DWORD SBS_HORZ = 0x0;
+
+inline constexpr int SB_CTL = 2;
+inline constexpr int SB_LINEUP = 0;
+inline constexpr int SB_LINEDOWN = 1;
+inline constexpr int SB_PAGEUP = 2;
+inline constexpr int SB_PAGEDOWN = 3;
+inline constexpr int SB_THUMBPOSITION = 4;
+inline constexpr int SB_THUMBTRACK = 5;
+inline constexpr int SB_TOP = 6;
+inline constexpr int SB_BOTTOM = 7;
+inline constexpr int SB_ENDSCROLL = 8;
+
+inline constexpr int GWW_ID = -12;
+inline constexpr UINT BST_UNCHECKED = 0;
+inline constexpr UINT BST_CHECKED = 1;
+
+// A procedure instance of a dialog procedure, for DialogBox; free it when the dialog is done.
+FARPROC MakeProcInstance(DLGPROC procedure, HINSTANCE instance);
+void FreeProcInstance(FARPROC procedure);
+// Runs the module's dialog templateName, owned by parent, until its procedure calls
+// EndDialog; gives EndDialog's result, -1 when the template or procedure is missing. The
+// procedure gets WM_INITDIALOG before the dialog is shown; Enter gives WM_COMMAND with the
+// default button's id, Escape and every way of closing the window WM_COMMAND IDCANCEL.
+int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC procedure);
+// Ends the dialog's modal loop once the procedure returns; DialogBox then gives result.
+bool EndDialog(HWND dialog, int result);
+
+HWND GetDlgItem(HWND dialog, int id);
+void SetDlgItemText(HWND dialog, int id, const char *text);
+// The value as decimal text, as a signed number when isSigned.
+void SetDlgItemInt(HWND dialog, int id, UINT value, bool isSigned);
+// Checks the radio button check among the controls first..last and clears the others.
+void CheckRadioButton(HWND dialog, int first, int last, int check);
+void CheckDlgButton(HWND dialog, int id, UINT check);
+UINT IsDlgButtonChecked(HWND dialog, int id);
+// GWW_ID: a control's id; other offsets give 0.
+std::uint16_t GetWindowWord(HWND window, int offset);
+
+// A scroll bar control (bar SB_CTL) moves only when these set it.
+void SetScrollRange(HWND window, int bar, int minimum, int maximum, bool redraw);
+// Gives the previous position; the position is kept within the range.
+int SetScrollPos(HWND window, int bar, int position, bool redraw);
+int GetScrollPos(HWND window, int bar);
+
+// The window's outer rectangle on the screen, frame and caption included.
+void GetWindowRect(HWND window, RECT *rect);
+void OffsetRect(RECT *rect, int dx, int dy);

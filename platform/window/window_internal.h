@@ -3,8 +3,6 @@
 #pragma once
 
 #include "platform/window/window.h"
-#include "resources/accelerators.h"
-#include "resources/menus.h"
 
 #include <QAbstractButton>
 #include <QIcon>
@@ -19,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QPainter;
 class QMenuBar;
 
 struct Brush {
@@ -30,10 +29,9 @@ struct Cursor {
 };
 
 struct Icon {
+  const IconResource *resource;
   QIcon icon;
 };
-
-struct Module {};
 
 struct AcceleratorTable {
   const AcceleratorTemplate *data;
@@ -50,14 +48,35 @@ struct Menu {
   std::vector<MenuItem> items;          // every command of the menu, popups included
 };
 
+// One TextOut of a window's painting: where, what, and in which colours.
+struct PaintedText {
+  int x;
+  int y;
+  QString text;
+  COLORREF background;
+  COLORREF foreground;
+};
+
 struct WindowClassRecord {
   std::string name;
   WNDCLASS data;
 };
 
 struct Window {
-  enum Kind { topLevel, pushButton, ownerDrawButton, staticText };
+  enum Kind {
+    topLevel,
+    pushButton,
+    ownerDrawButton,
+    staticText,
+    // Controls of dialogs only.
+    radioButton,
+    checkBox,
+    groupBox,
+    scrollBar,
+    iconControl
+  };
   Kind kind = topLevel;
+  DWORD style = 0;                                // a dialog control's style from its template
   const WindowClassRecord *windowClass = nullptr; // top-level windows only
   Window *parent = nullptr;
   int id = 0;
@@ -67,13 +86,27 @@ struct Window {
   QPointer<QWidget> widget;  // the frame of a top-level window, or the control
   QWidget *client = nullptr; // a top-level window's client area
   bool sizePending = false;  // a WM_SIZE held back during a wait
-  // Owner-drawn buttons: the button's pixels and the drawing that they still owe.
+  // Owner-drawn buttons: the button's pixels, the drawing that they still owe, and the black
+  // of the pixels as rectangles, found once after each drawing, so that painting the button
+  // is a white fill and a few black ones, and only where a drawing changed something.
   std::vector<std::uint8_t> pixels;
   int pixelWidth = 0;
   int pixelHeight = 0;
-  bool drawPending = false;
-  bool focusDrawPending = false;
+  std::vector<QRect> blackRects;    // in the order of their top left corners, row by row
+  std::vector<QRect> previousRects; // those of the drawing before
+  QSize rectsSize;                  // the size of the pixels that blackRects describe
+  std::vector<int> openRects;       // while finding them: the rectangles that reach the last row
+  std::vector<int> nextOpenRects;
+  bool shownCurrent = false; // blackRects show the pixels as they are now
+  bool drawOwed = false;
+  bool focusDrawOwed = false;
   bool presentPending = false; // drawn into pixels but not yet on screen
+  bool statusLine = false;     // a static text whose changes are announced
+  // Top-level windows: what the procedure painted last, shown again by every Qt repaint and
+  // offered to assistive technology line by line, and whether a WM_PAINT is owed.
+  std::vector<PaintedText> paintedTexts;
+  std::vector<QWidget *> paintedLines; // children of the client, one per line of text
+  bool paintOwed = false;
 };
 
 // Every widget of the layer knows the window that it shows.
@@ -83,13 +116,20 @@ public:
   Window *record = nullptr;
 };
 
+// A top-level window goes on screen in whole frames: while the message loop still owes
+// drawings of its owner-drawn buttons, Qt's repaints and exposures of it are held back, and
+// released in one frame once those drawings are done.
 class FrameWidget final : public QWidget, public WindowWidget {
 public:
   explicit FrameWidget(Window *w);
   QMenuBar *menuBar = nullptr;
+  bool updateHeld = false;
+  bool exposeHeld = false;
 
 protected:
   void closeEvent(QCloseEvent *event) override;
+  bool event(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 class ClientWidget final : public QWidget, public WindowWidget {
@@ -104,6 +144,9 @@ protected:
 class PushButtonWidget final : public QPushButton, public WindowWidget {
 public:
   PushButtonWidget(Window *w, QWidget *parent);
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override;
 };
 
 class OwnerDrawWidget final : public QAbstractButton, public WindowWidget {
@@ -140,6 +183,18 @@ extern int modalDepth;
 
 // Queues a message for GetMessage (the key event, if any, to be delivered by dispatch).
 void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Whether the button owes a drawing that the message loop can make now: it is visible and
+// its window is not minimised.
+bool drawable(const Window *w);
+// Whether the message loop owes a drawing of one of top's owner-drawn buttons that it can
+// make now (the button visible, its window not minimised), outside waits and modal loops.
+bool holdsFrame(const Window *top);
+// Puts on screen what was drawn since the last frame, one frame for each top-level window:
+// now (before a wait), or by releasing the frames held back while drawings were owed.
+void presentDrawingsNow();
+void releaseHeldFrames();
+// Brings an owner-drawn button's black rectangles up to date with its pixels.
+void refreshShown(Window *w);
 // Marks an owner-drawn button for a whole drawing from the message loop.
 void requestDraw(Window *w);
 void requestFocusDraw(Window *w);
@@ -150,9 +205,22 @@ void performPendingDraws(Window *w);
 // Sends the WM_SIZE messages held back during waits.
 void sendPendingSizes();
 
+// Painting of top-level windows (painting.cpp): a WM_PAINT owed, handed out by the message
+// loop when nothing else is queued; the last painting shown on the client.
+void owePaint(Window *w);
+bool takeOwedWindowPaint(MSG *message);
+void showPainting(const Window *w, QPainter &painter);
+// Has the window system's exposures of a shown top-level window owe it a painting.
+void watchExposure(Window *w);
+
 void sendSize(Window *w);
 void buildMenuBar(Window *w);
 void installKeyCapture();
+// Gives top-level windows and status lines their accessible roles; once, at start.
+void installAccessibleFactory();
+void refreshAccessible(QWidget *widget);
+// Tells assistive technology of a status line's text, new or set again.
+void announceStatusLine(QWidget *label, bool sameText);
 // Runs a modal loop (a message box) with owner-drawn repaints still served.
 int runModal(const std::function<int()> &loop);
 

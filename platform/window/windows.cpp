@@ -1,16 +1,26 @@
 // Window classes, windows and controls over Qt widgets.
 #include "platform/window/window_internal.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QExposeEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace windowlayer {
 
@@ -49,6 +59,142 @@ void sendPendingSizes() {
   for (std::size_t i = 0; i < liveWindows().size(); ++i)
     if (liveWindows()[i]->sizePending)
       sendSize(liveWindows()[i]);
+}
+
+namespace {
+
+// The first pixel at or after x in [x, width) that is black (black true) or white.
+int nextPixel(const std::uint8_t *row, int x, int width, bool black) {
+#if defined(__SSE2__)
+  // Sixteen at a time across the long white stretches and the long black lines.
+  const int skipped = black ? 0 : 0xFFFF; // the black mask of sixteen pixels passed over
+  for (; x + 16 <= width; x += 16) {
+    const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+    const int change = _mm_movemask_epi8(_mm_cmpeq_epi8(grey, _mm_setzero_si128())) ^ skipped;
+    if (change != 0)
+      return x + __builtin_ctz(static_cast<unsigned>(change));
+  }
+#endif
+  while (x < width && (row[x] == 0) != black)
+    ++x;
+  return x;
+}
+
+// The area where two lists of black rectangles (each in the order of their top left
+// corners) differ: it covers every pixel that is black in one and white in the other.
+QRect changedArea(const std::vector<QRect> &before, const std::vector<QRect> &after) {
+  const auto earlier = [](const QRect &a, const QRect &b) {
+    return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+  };
+  QRect area;
+  std::size_t i = 0, j = 0;
+  while (i < before.size() || j < after.size()) {
+    if (j == after.size() || (i < before.size() && earlier(before[i], after[j]))) {
+      area |= before[i++];
+    } else if (i == before.size() || earlier(after[j], before[i])) {
+      area |= after[j++];
+    } else {
+      if (before[i] != after[j])
+        area |= before[i] | after[j];
+      ++i;
+      ++j;
+    }
+  }
+  return area;
+}
+
+} // namespace
+
+void refreshShown(Window *w) {
+  if (w->shownCurrent || w->widget == nullptr)
+    return;
+  w->shownCurrent = true;
+  // The black runs of each row, merged downwards where a run repeats exactly in the next
+  // row: staff lines, stems and glyphs become a few thousand rectangles at most.
+  w->previousRects.swap(w->blackRects);
+  std::vector<QRect> &rects = w->blackRects;
+  rects.clear();
+  std::vector<int> &open = w->openRects; // rectangles that reach the row above, by x
+  std::vector<int> &next = w->nextOpenRects;
+  open.clear();
+  const int width = w->pixelWidth;
+  const std::uint8_t *row = w->pixels.data();
+  for (int y = 0; y < w->pixelHeight; ++y, row += width) {
+    next.clear();
+    std::size_t candidate = 0;
+    for (int x = nextPixel(row, 0, width, true); x < width; x = nextPixel(row, x, width, true)) {
+      const int end = nextPixel(row, x, width, false);
+      while (candidate < open.size() && rects[open[candidate]].left() < x)
+        ++candidate;
+      if (candidate < open.size() && rects[open[candidate]].left() == x &&
+          rects[open[candidate]].right() == end - 1) {
+        rects[open[candidate]].setBottom(y);
+        next.push_back(open[candidate]);
+      } else {
+        next.push_back(static_cast<int>(rects.size()));
+        rects.emplace_back(x, y, end - x, 1);
+      }
+      x = end;
+    }
+    open.swap(next);
+  }
+  // What is on screen already stays; a drawing of another size is shown whole.
+  const QSize size(w->pixelWidth, w->pixelHeight);
+  if (size != w->rectsSize) {
+    w->rectsSize = size;
+    w->widget->update();
+  } else if (const QRect changed = changedArea(w->previousRects, rects); !changed.isEmpty()) {
+    w->widget->update(changed);
+  }
+}
+
+namespace {
+
+FrameWidget *frameOf(Window *w) {
+  return w->kind == Window::topLevel ? static_cast<FrameWidget *>(w->widget.data()) : nullptr;
+}
+
+// The visible buttons drawn since they were last shown are marked for painting.
+void refreshVisibleButtons() {
+  for (Window *w : liveWindows())
+    if (w->kind == Window::ownerDrawButton && !w->shownCurrent && w->widget != nullptr &&
+        w->widget->isVisible())
+      refreshShown(w);
+}
+
+// An exposure held back is delivered now, over the whole window.
+bool releaseExpose(FrameWidget *frame) {
+  if (!frame->exposeHeld)
+    return false;
+  frame->exposeHeld = false;
+  QWindow *window = frame->windowHandle();
+  if (window == nullptr || !window->isExposed())
+    return false;
+  QExposeEvent expose(QRect(QPoint(), window->size()));
+  QCoreApplication::sendEvent(window, &expose);
+  return true;
+}
+
+} // namespace
+
+void presentDrawingsNow() {
+  refreshVisibleButtons();
+  for (Window *w : liveWindows())
+    if (FrameWidget *frame = frameOf(w); frame != nullptr && !releaseExpose(frame)) {
+      frame->updateHeld = false;
+      QEvent update(QEvent::UpdateRequest);
+      QCoreApplication::sendEvent(frame, &update);
+    }
+}
+
+void releaseHeldFrames() {
+  refreshVisibleButtons();
+  for (Window *w : liveWindows())
+    if (FrameWidget *frame = frameOf(w);
+        frame != nullptr && !releaseExpose(frame) && frame->updateHeld) {
+      frame->updateHeld = false;
+      QCoreApplication::postEvent(frame, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
 }
 
 } // namespace windowlayer
@@ -108,6 +254,8 @@ void sendDestroy(Window *w, std::vector<Window *> &doomed) {
 FrameWidget::FrameWidget(Window *w) {
   record = w;
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // The menu bar and the client area cover the frame.
+  setAttribute(Qt::WA_NoSystemBackground);
 }
 
 // Every way of closing a window (the title bar, the window manager's menu, Alt+F4) comes
@@ -119,24 +267,56 @@ void FrameWidget::closeEvent(QCloseEvent *event) {
     postMessage(record, WM_CLOSE, 0, 0);
 }
 
+bool FrameWidget::event(QEvent *event) {
+  if (event->type() == QEvent::UpdateRequest && holdsFrame(record)) {
+    updateHeld = true;
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+bool FrameWidget::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() &&
+      holdsFrame(record)) {
+    exposeHeld = true;
+    return true;
+  }
+  return false;
+}
+
 ClientWidget::ClientWidget(Window *w, QWidget *parent) : QWidget(parent) {
   record = w;
-  setAutoFillBackground(true);
+  // The client area holds the focus when a window opens, so that no control shows a focus
+  // frame before the user moves to it; Tab then goes on to the controls.
+  setFocusPolicy(Qt::TabFocus);
+  // The background is filled by the paint event, around the owner-drawn buttons, which
+  // cover their own areas.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, brushColour(w->windowClass->data.hbrBackground));
   setPalette(palette);
 }
 
 void ClientWidget::resizeEvent(QResizeEvent *) {
+  owePaint(record);
   if (waitDepth > 0 || modalDepth > 0)
     record->sizePending = true;
   else
     sendSize(record);
 }
 
-void ClientWidget::paintEvent(QPaintEvent *) {
-  if (waitDepth == 0)
-    SendMessage(record, WM_PAINT, 0, 0);
+// The background is filled around the owner-drawn buttons; over it Qt shows what the
+// procedure painted last, from the message loop (WM_PAINT).
+void ClientWidget::paintEvent(QPaintEvent *event) {
+  QRegion background = event->region();
+  for (Window *w : liveWindows())
+    if (w->parent == record && w->kind == Window::ownerDrawButton && w->widget != nullptr &&
+        w->widget->isVisible())
+      background -= w->widget->geometry();
+  QPainter painter(this);
+  for (const QRect &area : background)
+    painter.fillRect(area, palette().color(QPalette::Window));
+  showPainting(record, painter);
 }
 
 PushButtonWidget::PushButtonWidget(Window *w, QWidget *parent) : QPushButton(parent) {
@@ -147,9 +327,20 @@ PushButtonWidget::PushButtonWidget(Window *w, QWidget *parent) : QPushButton(par
           [w] { postMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), 0); });
 }
 
+// Enter presses the focused button, as Space does.
+void PushButtonWidget::keyPressEvent(QKeyEvent *event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier)
+    click();
+  else
+    QPushButton::keyPressEvent(event);
+}
+
 OwnerDrawWidget::OwnerDrawWidget(Window *w, QWidget *parent) : QAbstractButton(parent) {
   record = w;
-  setFocusPolicy(Qt::ClickFocus);
+  // Tab reaches the owner-drawn buttons, so that the keyboard alone can visit each one (and a
+  // screen reader read its picture) before choosing.
+  setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   connect(this, &QAbstractButton::clicked,
           [w] { postMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), 0); });
@@ -157,15 +348,13 @@ OwnerDrawWidget::OwnerDrawWidget(Window *w, QWidget *parent) : QAbstractButton(p
   connect(this, &QAbstractButton::released, [w] { drawItem(w, ODA_SELECT); });
 }
 
-void OwnerDrawWidget::paintEvent(QPaintEvent *) {
+void OwnerDrawWidget::paintEvent(QPaintEvent *event) {
+  refreshShown(record);
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
-  if (!record->pixels.empty()) {
-    const QImage image(record->pixels.data(), record->pixelWidth, record->pixelHeight,
-                       record->pixelWidth, QImage::Format_Grayscale8);
-    painter.drawImage(0, 0, image);
-  }
-  record->presentPending = false;
+  painter.fillRect(event->rect(), QColor(Qt::white));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(Qt::black));
+  painter.drawRects(record->blackRects.data(), static_cast<int>(record->blackRects.size()));
 }
 
 void OwnerDrawWidget::resizeEvent(QResizeEvent *) {
@@ -204,7 +393,7 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
   w->wordCount = std::min(record->data.cbWndExtra / 4, 4);
   w->menu = menu != nullptr ? menu
                             : (record->data.lpszMenuName != nullptr
-                                   ? LoadMenu(programInstance(), record->data.lpszMenuName)
+                                   ? LoadMenu(record->data.hInstance, record->data.lpszMenuName)
                                    : nullptr);
   auto *frame = new FrameWidget(w);
   w->widget = frame;
@@ -244,7 +433,7 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
   if (std::strcmp(className, "Button") == 0 && (style & 0xF) == BS_OWNERDRAW) {
     w->kind = Window::ownerDrawButton;
     widget = new OwnerDrawWidget(w, parent->client);
-    w->drawPending = true;
+    w->drawOwed = true;
   } else if (std::strcmp(className, "Button") == 0) {
     w->kind = Window::pushButton;
     auto *button = new PushButtonWidget(w, parent->client);
@@ -319,10 +508,14 @@ bool ShowWindow(HWND window, int showCommand) {
       widget->showNormal();
     else
       widget->show();
+    widget->windowHandle()->installEventFilter(widget);
     if (showCommand != SW_SHOWNA) {
       widget->raise();
       widget->activateWindow();
     }
+    if (!wasVisible)
+      owePaint(window);
+    watchExposure(window);
   } else {
     widget->show();
     if (showCommand == SW_SHOWNA && window->kind == Window::ownerDrawButton)
@@ -334,15 +527,17 @@ bool ShowWindow(HWND window, int showCommand) {
 void UpdateWindow(HWND window) {
   if (!isLive(window))
     return;
-  if (window->widget != nullptr)
-    window->widget->repaint();
+  // The owed drawings first, then the window. A button that is not on screen, hidden or in
+  // a minimised window, keeps its drawing owed.
   for (std::size_t i = 0; i < liveWindows().size(); ++i) {
     Window *w = liveWindows()[i];
-    if (w->kind == Window::ownerDrawButton && (w == window || w->parent == window) &&
-        w->widget != nullptr && w->widget->isVisible()) {
+    if ((w == window || w->parent == window) && drawable(w))
       performPendingDraws(w);
-      w->widget->repaint();
-    }
+  }
+  // Everything of the window that waits to be painted, in one frame.
+  if (Window *top = topLevelOf(window); isLive(top) && top->widget != nullptr) {
+    QEvent update(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(top->widget, &update);
   }
 }
 
@@ -385,24 +580,73 @@ void SetWindowText(HWND window, const char *text) {
     window->widget->setWindowTitle(QString::fromLatin1(shown));
     break;
   case Window::pushButton:
+  case Window::radioButton:
+  case Window::checkBox:
     setButtonText(static_cast<QAbstractButton *>(window->widget.data()), shown);
     break;
-  case Window::staticText:
-    static_cast<QLabel *>(window->widget.data())->setText(QString::fromLatin1(shown));
-    break;
-  case Window::ownerDrawButton:
+  case Window::staticText: {
+    auto *label = static_cast<QLabel *>(window->widget.data());
+    const QString newText = QString::fromLatin1(shown);
+    const bool same = label->text() == newText;
+    label->setText(newText);
+    // A status line is spoken each time it is set, also when the text stays the same (a
+    // second wrong answer); Qt tells of the name only when it changes.
+    if (window->statusLine)
+      announceStatusLine(label, same);
     break;
   }
+  case Window::groupBox:
+    static_cast<QGroupBox *>(window->widget.data())->setTitle(QString::fromLatin1(shown));
+    break;
+  case Window::ownerDrawButton:
+    window->widget->setAccessibleName(QString::fromLatin1(shown));
+    break;
+  case Window::scrollBar:
+  case Window::iconControl:
+    break;
+  }
+}
+
+void SetWindowDescription(HWND window, const char *text) {
+  if (!isLive(window) || window->widget == nullptr)
+    return;
+  const QString description = QString::fromLatin1(text != nullptr ? text : "");
+  if (window->widget->accessibleDescription() != description)
+    window->widget->setAccessibleDescription(description);
+}
+
+void MarkAsStatusLine(HWND window) {
+  if (!isLive(window) || window->kind != Window::staticText)
+    return;
+  window->statusLine = true;
+  installAccessibleFactory();
+  refreshAccessible(window->widget);
 }
 
 HWND SetFocus(HWND window) {
   HWND previous = windowOf(QApplication::focusWidget());
   if (isLive(window) && window->widget != nullptr) {
     QWidget *target = window->kind == Window::topLevel ? window->client : window->widget.data();
-    // The focus brings its window to the front, as a window of the old system would come.
-    if (!target->window()->isActiveWindow())
+    // The focus brings its window to the front, so the control that takes the keys is seen;
+    // a disabled window takes no keys and stays behind the window that holds it so.
+    if (!target->window()->isActiveWindow() && target->window()->isEnabled())
       target->window()->activateWindow();
     target->setFocus(Qt::OtherFocusReason);
+    // The buttons that the focus left and entered draw their frames now, and these are on
+    // screen before the caller goes on: a playback may follow at once.
+    if (waitDepth == 0 && modalDepth == 0) {
+      bool drawn = false;
+      for (std::size_t i = 0; i < liveWindows().size(); ++i) {
+        Window *w = liveWindows()[i];
+        if (w->focusDrawOwed && !w->drawOwed && drawable(w)) {
+          w->focusDrawOwed = false;
+          drawItem(w, ODA_FOCUS);
+          drawn = true;
+        }
+      }
+      if (drawn)
+        presentDrawingsNow();
+    }
   }
   return previous;
 }
@@ -410,22 +654,31 @@ HWND SetFocus(HWND window) {
 void InvalidateRect(HWND window, const RECT *rect, bool) {
   if (!isLive(window) || window->widget == nullptr)
     return;
-  window->widget->update();
+  // An owner-drawn button is drawn anew, and its drawing puts on screen what changed.
   if (window->kind == Window::ownerDrawButton) {
     requestDraw(window);
     return;
   }
-  // A parent does not clip its children: they are drawn anew where the area covers them.
-  for (Window *w : liveWindows()) {
-    if (w->parent != window || w->kind != Window::ownerDrawButton || w->widget == nullptr)
-      continue;
-    if (rect != nullptr) {
-      const QRect area(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
-      if (!area.intersects(w->widget->geometry()))
-        continue;
-    }
-    requestDraw(w);
+  if (window->kind != Window::topLevel) {
+    window->widget->update();
+    return;
   }
+  owePaint(window);
+  // The client area is painted anew, and the owner-drawn buttons that the area covers are
+  // drawn anew: a parent does not clip its children.
+  const QRect area = rect != nullptr ? QRect(QPoint(rect->left, rect->top),
+                                             QPoint(rect->right - 1, rect->bottom - 1))
+                                     : window->client->rect();
+  QRegion background(area);
+  for (Window *w : liveWindows()) {
+    if (w->parent != window || w->kind != Window::ownerDrawButton || w->widget == nullptr ||
+        !area.intersects(w->widget->geometry()))
+      continue;
+    requestDraw(w);
+    if (w->widget->isVisible())
+      background -= w->widget->geometry();
+  }
+  window->client->update(background);
 }
 
 LONG GetWindowLong(HWND window, int offset) {
@@ -440,4 +693,14 @@ LONG SetWindowLong(HWND window, int offset, LONG value) {
   const LONG previous = window->words[offset / 4];
   window->words[offset / 4] = value;
   return previous;
+}
+
+bool BringWindowToTop(HWND window) {
+  if (!isLive(window) || window->kind != Window::topLevel || window->widget == nullptr)
+    return false;
+  if (window->widget->isVisible()) {
+    window->widget->raise();
+    window->widget->activateWindow();
+  }
+  return true;
 }

@@ -2,17 +2,9 @@
 // glyphs on white, drawn at build time from the program's own outlines.
 #pragma once
 
-#include "platform/gdi/gdi.h"
+#include "platform/module/module.h"
 
-#include <cstddef>
-#include <cstdint>
-
-struct GlyphImage {
-  const char *name;
-  std::int16_t width;
-  std::int16_t height;
-  const std::uint8_t *bits; // rows of (width + 7) / 8 bytes, most significant bit first, 1 black
-};
+using GlyphImage = BitmapResource;
 
 inline constexpr int glyphImageCount = 7;
 extern const GlyphImage glyphImages[glyphImageCount];
@@ -20,16 +12,8 @@ extern const GlyphImage glyphImages[glyphImageCount];
 // The image of that name, null for any other name.
 const GlyphImage *findGlyphImage(const char *name);
 
-// A new bitmap showing the named glyph, as LoadBitmap gives it; null for an unknown name.
-HBITMAP loadGlyphBitmap(const char *name);
-
 // The icon `aurel` as PNG files (RGBA): the 32 x 32 one is the window's icon, the other
 // sizes (16, 22, 24, 48, 64, 128, 256) serve the launcher. The build also leaves them as
 // aurel-N.png in its resources/glyphs folder.
-struct IconImage {
-  std::int16_t size;
-  const std::uint8_t *png;
-  std::size_t pngSize;
-};
 inline constexpr int aurelIconCount = 8;
 extern const IconImage aurelIcons[aurelIconCount];

@@ -1,13 +1,14 @@
 // Draws the seven glyph images and the program icon from the outlines below.
 // make_glyphs OUT_DIR writes OUT_DIR/glyph_images_data.cpp (1-bit images as C++ arrays) and
-// OUT_DIR/icon_images.cpp with OUT_DIR/aurel-N.png for the icon sizes; with --preview it also
-// writes a PGM per glyph.
+// OUT_DIR/icon_images.cpp with OUT_DIR/aurel-N.png for the icon sizes and OUT_DIR/aurel.svg;
+// with --preview it also writes a PGM per glyph.
 #include "resources/glyphs/png_writer.h"
 #include "resources/glyphs/raster.h"
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -182,25 +183,40 @@ constexpr Image images[] = {
 };
 
 // The icon in a 32 x 32 frame: a white staff of five black lines, a low red head with its
-// stem up and a higher one with its stem down; transparent above and below the staff.
+// stem up and a higher one with its stem down; transparent above and below the staff. Each
+// ink is laid over the ones before it: paper, then black, then red.
+enum class Ink { Paper, Black, Red };
+
+struct IconBox {
+  Ink ink;
+  int x0, y0, x1, y1;
+};
+
+constexpr IconBox iconBoxes[] = {
+    {Ink::Paper, 0, 8, 32, 25},   // the staff's ground
+    {Ink::Black, 0, 8, 32, 9},    // top line
+    {Ink::Black, 0, 12, 32, 13},  // second line
+    {Ink::Black, 0, 16, 32, 17},  // middle line
+    {Ink::Black, 0, 20, 32, 21},  // fourth line
+    {Ink::Black, 0, 24, 32, 25},  // bottom line
+    {Ink::Red, 7, 17, 12, 22},    // low head, in the lowest space but one
+    {Ink::Black, 11, 3, 12, 17},  // its stem up from the right edge
+    {Ink::Red, 19, 9, 24, 14},    // higher head
+    {Ink::Black, 19, 14, 20, 29}, // its stem down from the left edge
+};
+
 std::vector<std::uint8_t> drawIcon(int size) {
   const double u = size / 32.0;
   const int factor = 8;
   Canvas staffArea(size, size, factor), black(size, size, factor), red(size, size, factor);
   // Edges on whole pixels, at least one pixel apart, keep every size crisp.
-  const auto box = [u](Canvas &c, double x0, double y0, double x1, double y1) {
-    const double left = std::round(x0 * u), top = std::round(y0 * u);
-    const double right = std::max(left + 1, std::round(x1 * u));
-    const double bottom = std::max(top + 1, std::round(y1 * u));
+  for (const IconBox &b : iconBoxes) {
+    Canvas &c = b.ink == Ink::Paper ? staffArea : b.ink == Ink::Black ? black : red;
+    const double left = std::round(b.x0 * u), top = std::round(b.y0 * u);
+    const double right = std::max(left + 1, std::round(b.x1 * u));
+    const double bottom = std::max(top + 1, std::round(b.y1 * u));
     c.polygon({{left, top}, {right, top}, {right, bottom}, {left, bottom}}, true);
-  };
-  box(staffArea, 0, 8, 32, 25);
-  for (int k = 0; k < 5; ++k)
-    box(black, 0, 8 + 4 * k, 32, 9 + 4 * k);
-  box(red, 7, 17, 12, 22);    // low head, in the lowest space but one
-  box(black, 11, 3, 12, 17);  // its stem up from the right edge
-  box(red, 19, 9, 24, 14);    // higher head
-  box(black, 19, 14, 20, 29); // its stem down from the left edge
+  }
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size * size * 4));
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
@@ -216,6 +232,25 @@ std::vector<std::uint8_t> drawIcon(int size) {
       px[3] = static_cast<std::uint8_t>(std::lround(255 * alpha));
     }
   return rgba;
+}
+
+// The same boxes as a scalable picture, one path for each ink in the order they are laid.
+bool writeIconSvg(const std::string &path) {
+  std::ofstream out(path);
+  out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+         "viewBox=\"0 0 32 32\" shape-rendering=\"crispEdges\">\n";
+  const std::pair<Ink, const char *> inks[] = {
+      {Ink::Paper, "#ffffff"}, {Ink::Black, "#000000"}, {Ink::Red, "#ff0000"}};
+  for (const auto &[ink, colour] : inks) {
+    out << "  <path fill=\"" << colour << "\" d=\"";
+    for (const IconBox &b : iconBoxes)
+      if (b.ink == ink)
+        out << "M" << b.x0 << " " << b.y0 << "H" << b.x1 << "V" << b.y1 << "H" << b.x0 << "Z";
+    out << "\"/>\n";
+  }
+  out << "</svg>\n";
+  return static_cast<bool>(out);
 }
 
 bool writeGlyphSource(const std::string &path, bool preview, const std::string &dir) {
@@ -271,9 +306,13 @@ int main(int argc, char **argv) {
   icons << "// Made by make_glyphs: the icon aurel as PNG files.\n"
            "#include \"resources/glyphs/glyph_images.h\"\n\nnamespace {\n";
   for (const int size : iconSizes) {
-    const std::vector<std::uint8_t> png = encodePng(size, size, 6, drawIcon(size));
+    const std::vector<std::uint8_t> png = encodePng(size, size, PngPixels::rgba, drawIcon(size));
     const std::string path = dir + "/aurel-" + std::to_string(size) + ".png";
-    if (!writePngFile(path, png)) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char *>(png.data()),
+               static_cast<std::streamsize>(png.size()));
+    file.close();
+    if (png.empty() || !file) {
       std::fprintf(stderr, "make_glyphs: cannot write %s\n", path.c_str());
       return 1;
     }
@@ -286,6 +325,10 @@ int main(int argc, char **argv) {
   for (const int size : iconSizes)
     icons << "    {" << size << ", aurel" << size << ", sizeof aurel" << size << "},\n";
   icons << "};\n";
+  if (!writeIconSvg(dir + "/aurel.svg")) {
+    std::fprintf(stderr, "make_glyphs: cannot write %s/aurel.svg\n", dir.c_str());
+    return 1;
+  }
   if (!icons) {
     std::fprintf(stderr, "make_glyphs: cannot write %s/icon_images.cpp\n", dir.c_str());
     return 1;

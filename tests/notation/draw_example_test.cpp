@@ -2,8 +2,6 @@
 
 #include "generation/music_tables.h"
 
-HPEN dottedPen = nullptr;
-
 namespace {
 
 void oneNote(int column, int x, StaffStep step, Accidental accidental) {
@@ -12,7 +10,7 @@ void oneNote(int column, int x, StaffStep step, Accidental accidental) {
   testSet.exampleAccidentals[0][column][0] = accidental;
 }
 
-TEST_F(DrawTest, WorkedExampleToThePixel) {
+TEST_F(DrawTest, SharpNoteUnderTwoSharpsInTrebleToThePixel) {
   testSet.clefX = 1;
   testSet.keySignatureX = 15;
   testSet.keySignature = 2;
@@ -32,7 +30,7 @@ TEST_F(DrawTest, WorkedExampleToThePixel) {
 
 // Step 9 gets a ledger line at y 88 from x 75 to 92, which its sharp, ANDed over it, leaves
 // whole; step -3 one at y 40.
-TEST_F(DrawTest, WorkedExampleLedgerLinesUnderAnAccidental) {
+TEST_F(DrawTest, LedgerLinesBelowUnderASharpAndAboveTheStaff) {
   testOptions.noteCount = 2;
   oneNote(0, 40, 9, accidentalSharp);
   oneNote(1, 60, -3, accidentalNone);
@@ -157,8 +155,7 @@ TEST_F(DrawTest, FocusFrameIsDottedOnlyForExactlyFocusAndWhiteOtherwise) {
   oneNote(0, 40, 4, accidentalFlat);
   Picture p = draw(ODA_DRAWENTIRE);
   const Picture unfocused = p;
-  drawPending[0] = 1;
-  request(p, ODA_FOCUS, ODS_FOCUS);
+  EXPECT_FALSE(request(p, ODA_FOCUS, ODS_FOCUS)); // only a whole drawing is reported
   int ringBlack = 0, ringWhite = 0;
   for (int y = 0; y < 128; ++y)
     for (int x = 0; x < 196; ++x) {
@@ -183,7 +180,6 @@ TEST_F(DrawTest, FocusFrameIsDottedOnlyForExactlyFocusAndWhiteOtherwise) {
   }
   EXPECT_TRUE(top > 60 && right > 40 && bottom > 60 && left > 40)
       << top << " " << right << " " << bottom << " " << left;
-  EXPECT_EQ(drawPending[0], 1); // only a whole drawing clears it
 
   request(p, ODA_FOCUS, ODS_FOCUS | ODS_SELECTED);
   EXPECT_PICTURE(p, unfocused);
@@ -193,20 +189,14 @@ TEST_F(DrawTest, FocusFrameIsDottedOnlyForExactlyFocusAndWhiteOtherwise) {
 
 TEST_F(DrawTest, SelectRequestsAndOtherControlsChangeNothing) {
   oneNote(0, 40, 4, accidentalNatural);
-  for (int e = 0; e < 6; ++e)
-    drawPending[e] = 1;
-  Picture p = draw(ODA_DRAWENTIRE, 0, 3);
-  EXPECT_EQ(drawPending[3], 0);
-  for (int e : {0, 1, 2, 4, 5})
-    EXPECT_EQ(drawPending[e], 1) << e;
+  Picture p(196, 128);
+  EXPECT_TRUE(request(p, ODA_DRAWENTIRE, 0, 3));
   const Picture drawn = p;
-  request(p, ODA_SELECT, ODS_SELECTED, 1);
-  request(p, ODA_DRAWENTIRE, 0, -1); // id 259
-  request(p, ODA_DRAWENTIRE, 0, 6);  // id 266
-  request(p, ODA_FOCUS, ODS_FOCUS, 6);
+  EXPECT_FALSE(request(p, ODA_SELECT, ODS_SELECTED, 1));
+  EXPECT_FALSE(request(p, ODA_DRAWENTIRE, 0, -1)); // id 259
+  EXPECT_FALSE(request(p, ODA_DRAWENTIRE, 0, 6));  // id 266
+  EXPECT_FALSE(request(p, ODA_FOCUS, ODS_FOCUS, 6));
   EXPECT_PICTURE(p, drawn);
-  EXPECT_EQ(drawPending[1], 1);
-  EXPECT_EQ(drawPending[0], 1);
 }
 
 // Every step from -13 to 19 in every clef, with every voice count: the head lands where its

@@ -4,8 +4,9 @@
 // picture shows where and how (copied or ANDed) each glyph landed.
 #pragma once
 
-#include "generation/test_data.h"
+#include "generation/data_model.h"
 #include "notation/draw_example.h"
+#include "notation/drawing_objects.h"
 #include "notation/layout.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,8 @@ protected:
     request(p, action, state, example);
     return p;
   }
-  void request(Picture &p, std::uint16_t action, std::uint16_t state, int example = 0,
+  // True when the drawing reports a whole example drawn.
+  bool request(Picture &p, std::uint16_t action, std::uint16_t state, int example = 0,
                int height = 128) {
     HDC dc = CreateSurfaceDC(p.data(), p.width(), height);
     DRAWITEMSTRUCT r;
@@ -113,8 +115,9 @@ protected:
     r.itemState = state;
     r.hDC = dc;
     r.rcItem = {0, 0, static_cast<std::int16_t>(p.width()), static_cast<std::int16_t>(height)};
-    drawExample(&r);
+    const bool whole = drawExample(&r);
     DeleteDC(dc);
+    return whole;
   }
 
   // What every whole example shows besides clef, signature and notes.

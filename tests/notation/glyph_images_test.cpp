@@ -2,6 +2,7 @@
 // them by. Positions are given in the images' reference frames (the sizes 32 x 32, 32 x 64,
 // 33 x 89, 31 x 34), of which every image is a whole multiple.
 #include "resources/glyphs/glyph_images.h"
+#include "resources/program_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(GlyphImages, LookupByTheNamesTheProgramLoads) {
   for (const char *name : {"FullNote", "Sharp", "Flat", "Natural", "Treble", "Alto", "Bass"})
     EXPECT_NE(findGlyphImage(name), nullptr) << name;
   EXPECT_EQ(findGlyphImage("Crotchet"), nullptr);
-  EXPECT_EQ(loadGlyphBitmap("Crotchet"), nullptr);
+  EXPECT_EQ(LoadBitmap(openModule(&programResources), "Crotchet"), nullptr);
 }
 
 TEST(GlyphImages, NoteHeadTouchesAllFourEdgesAndIsSolidInTheMiddle) {

@@ -1,5 +1,8 @@
+#include "notation/drawing_objects.h"
 #include "notation/layout.h"
+#include "platform/gdi/gdi_probes.h"
 #include "resources/glyphs/glyph_images.h"
+#include "resources/program_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +17,7 @@ void expectPlacement(const Placement &p, int x, int y, int w, int h) {
   EXPECT_EQ(p.height, h);
 }
 
-TEST(Layout, WorkedExampleOf640x400WithLineHeight16) {
+TEST(Layout, Window640x400WithLineHeight16PlacesEveryControl) {
   const MainWindowLayout l = computeLayout(640, 400, 16);
   EXPECT_EQ(l.buttonUnit, 30);
   const int commandX[5] = {30, 150, 270, 390, 510};
@@ -68,17 +71,12 @@ protected:
   void SetUp() override {
     contexts = liveDeviceContexts();
     bitmaps = liveBitmaps();
-    for (int g = 0; g < glyphCount; ++g)
-      glyphSources[g] = loadGlyphBitmap(glyphSourceNames[g]);
+    makeDrawingObjects(openModule(&programResources));
     windowDC = CreateSurfaceDC(nullptr, 0, 0);
   }
   void TearDown() override {
-    deleteGlyphCache();
+    deleteDrawingObjects();
     DeleteDC(windowDC);
-    for (HBITMAP &source : glyphSources) {
-      DeleteObject(source);
-      source = nullptr;
-    }
     EXPECT_EQ(liveDeviceContexts(), contexts);
     EXPECT_EQ(liveBitmaps(), bitmaps);
   }

@@ -1,16 +1,20 @@
 // Start-up, the main window, its keys and commands, and the way out, with real widgets.
 #include "notation/draw_example.h"
+#include "notation/drawing_objects.h"
 #include "notation/layout.h"
 #include "platform/clock/virtual_clock.h"
+#include "platform/gdi/gdi_probes.h"
+#include "platform/module/module_probes.h"
 #include "platform/ports/mpu401_device.h"
 #include "platform/ports/port_bus.h"
-#include "platform/window/qt_access.h"
+#include "platform/window/window_probes.h"
 #include "shell/display_metrics.h"
 #include "shell/main_window.h"
 #include "shell/start_up.h"
 #include "sound/message_box.h"
 #include "sound/sound_settings.h"
-#include "tests/platform_window/window_test_support.h"
+#include "tests/platform/window/dialog_driver.h"
+#include "tests/platform/window/window_test_support.h"
 #include "tests/shell/program_fixture.h"
 
 #include <QAction>
@@ -30,9 +34,13 @@ class MainWindow : public ProgramFixture {
 protected:
   void SetUp() override { start(false); }
 
+  // Twice at most: a narrow bar may wrap its entries onto a second row after the first.
   void resizeClient(int width, int height) {
-    widgetOf(main)->resize(width, height + widgetOf(main)->height() - clientOf(main)->height());
-    pump();
+    for (int attempt = 0; attempt < 2 && clientOf(main)->size() != QSize(width, height);
+         ++attempt) {
+      widgetOf(main)->resize(width, height + widgetOf(main)->height() - clientOf(main)->height());
+      pump();
+    }
   }
 
   static QRect placed(HWND control) { return widgetOf(control)->geometry(); }
@@ -76,7 +84,7 @@ TEST_F(MainWindow, ControlsCarryTheirTextsAndFlags) {
   EXPECT_EQ(status->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
   // Each example has been drawn in full: its staff is on the button.
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(drawPending[i], 0) << i;
+    EXPECT_EQ(testState.drawPending[i], 0) << i;
     int width = 0, height = 0;
     const std::uint8_t *pixels = ownerDrawPixels(exampleButtons[i], &width, &height);
     ASSERT_NE(pixels, nullptr) << i;
@@ -120,8 +128,29 @@ TEST_F(MainWindow, KeysReachTheirCommandsWithTheButtonsDisabled) {
     EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[i])) << i;
   }
   soundSettings.outputMode = outputSpeaker;
+  DialogDriver driver({[](HWND dialog) { press(dialog, Qt::Key_Escape); }});
   type(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_TRUE(driver.allStepsRan());
   EXPECT_EQ(soundSettings.outputMode, outputSilent);
+}
+
+// Nothing has the focus frame when the window opens; Tab and Shift+Tab visit the six examples
+// in turn and each shows the frame, without choosing it.
+TEST_F(MainWindow, TabVisitsTheExamplesWithoutChoosingThem) {
+  for (HWND example : exampleButtons)
+    EXPECT_FALSE(widgetOf(example)->hasFocus());
+  type(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[0]));
+  int width = 0, height = 0;
+  const std::uint8_t *pixels = ownerDrawPixels(exampleButtons[0], &width, &height);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(pixels[0], 0) << "the dotted frame starts at the corner";
+  type(Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[1]));
+  type(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[0]));
+  EXPECT_EQ(scoreCounters.testCount, 0);
+  EXPECT_EQ(testState.wrongAttempts, 0);
 }
 
 TEST_F(MainWindow, TheSoundMarksShowTheOutputModeEachTimeTheMenuIsEntered) {
@@ -141,6 +170,7 @@ TEST_F(MainWindow, TheSoundMarksShowTheOutputModeEachTimeTheMenuIsEntered) {
   }
   // Ctrl+N, then the menu as the user opens it.
   soundSettings.outputMode = outputSpeaker;
+  DialogDriver driver({[](HWND dialog) { press(dialog, Qt::Key_Escape); }});
   type(Qt::Key_N, Qt::ControlModifier);
   QMenu *sound = menuBarOf(main)->actions()[2]->menu();
   sound->popup(QPoint(0, 0));
@@ -161,17 +191,24 @@ TEST_F(MainWindow, InitMenuForAnotherMenuSetsNoMarks) {
 }
 
 TEST_F(MainWindow, MidiCommandResetsTheInterfaceAndReportsAFailure) {
-  // Without MIDI out the card does not answer: one message, and nothing changes.
+  // Without MIDI out the card does not answer: one message, nothing changes, and the MIDI
+  // dialog opens all the same.
   soundSettings.outputMode = outputSpeaker;
-  ShownBox shown;
-  answerNextMessageBox(Qt::Key_Return, &shown);
-  SendMessage(main, WM_COMMAND, 161, 0);
-  EXPECT_EQ(shown.caption, QStringLiteral("MIDI Reset Error"));
+  {
+    DialogDriver driver({[](HWND dialog) { press(dialog, Qt::Key_Escape); }});
+    SendMessage(main, WM_COMMAND, 161, 0);
+    EXPECT_TRUE(driver.allStepsRan());
+    ASSERT_EQ(driver.boxes.size(), 1u);
+    EXPECT_EQ(driver.boxes[0].caption, QStringLiteral("MIDI Reset Error"));
+  }
   EXPECT_EQ(soundSettings.outputMode, outputSpeaker);
   EXPECT_EQ(soundSettings.midiDevice, 0);
 
   sink.hasMidi = true;
+  DialogDriver driver({[](HWND dialog) { press(dialog, Qt::Key_Escape); }});
   SendMessage(main, WM_COMMAND, 161, 0);
+  EXPECT_TRUE(driver.allStepsRan());
+  EXPECT_TRUE(driver.boxes.empty());
   EXPECT_EQ(soundSettings.outputMode, outputMidi);
   EXPECT_EQ(soundSettings.midiDevice, midiDeviceMpu401);
 }

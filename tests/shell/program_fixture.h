@@ -2,19 +2,19 @@
 // whose MIDI out records every byte; torn down after each test.
 #pragma once
 
-#include "generation/test_data.h"
+#include "generation/data_model.h"
 #include "platform/audio/sound_event.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/ports/mpu401_device.h"
 #include "platform/ports/port_bus.h"
-#include "platform/window/qt_access.h"
+#include "platform/window/window_probes.h"
 #include "shell/display_metrics.h"
+#include "shell/flow_and_scoring.h"
 #include "shell/main_window.h"
 #include "shell/start_up.h"
-#include "shell/test_flow.h"
 #include "sound/message_box.h"
 #include "sound/sound_settings.h"
-#include "tests/platform_window/window_test_support.h"
+#include "tests/platform/window/window_test_support.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -33,16 +34,20 @@ inline bool waitCursorShown() {
          QApplication::overrideCursor()->shape() == Qt::WaitCursor;
 }
 
-// Keeps every sound event, and whether the wait cursor was on screen when it was made.
+// Keeps every sound event, and whether the wait cursor was on screen when it was made;
+// watch, when set, looks at the program as each event is made.
 class WatchingSink final : public SoundEventSink {
 public:
   std::vector<SoundEvent> events;
   std::vector<bool> underWaitCursor;
+  std::function<void()> watch;
   bool hasMidi = true;
 
   void post(const SoundEvent &event) override {
     events.push_back(event);
     underWaitCursor.push_back(waitCursorShown());
+    if (watch)
+      watch();
   }
   bool midiAvailable() const override { return hasMidi; }
 };
@@ -53,7 +58,7 @@ protected:
     programClock = &virtualClock;
     showMessageBox = MessageBox;
     // The classes live as long as the process, as a first copy's do.
-    static const bool defined = defineWindowClasses(programInstance());
+    static const bool defined = defineWindowClasses(testInstance());
     ASSERT_TRUE(defined);
   }
 
@@ -75,7 +80,7 @@ protected:
     sink.hasMidi = midi;
     mpu = std::make_unique<Mpu401Device>(virtualClock, sink);
     portBus.attach(Mpu401Device::dataPort, Mpu401Device::statusPort, *mpu);
-    main = initInstance(programInstance(), SW_SHOWNORMAL);
+    main = initInstance(testInstance(), SW_SHOWNORMAL);
     ASSERT_NE(main, nullptr);
     widgetOf(main)->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(widgetOf(main)));

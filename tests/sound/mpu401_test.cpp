@@ -1,6 +1,6 @@
 // The MPU-401 driver against scripted status ports: every reset code, the channel-mode
 // messages, the bounded polls, and the message boxes.
-#include "resources/strings.h"
+#include "resources/resource_ids.h"
 #include "sound/mpu401_port.h"
 #include "sound_fixture.h"
 
@@ -230,8 +230,11 @@ TEST_F(MidiMessages, OneBoxPerFailedResetWithTheTextOfItsCode) {
   const char *texts[] = {"Unable to send RESET command", "No acknowledge from RESET command",
                          "Unable to send UART command", "Error with Poly-on command",
                          "Error with Omni-on command"};
-  for (int code = 1; code <= 5; ++code)
-    EXPECT_STREQ(findString(334 + code), texts[code - 1]);
+  for (int code = 1; code <= 5; ++code) {
+    char text[60];
+    LoadString(programModule, static_cast<UINT>(idsResetFailedFirst + code - 1), text, 60);
+    EXPECT_STREQ(text, texts[code - 1]);
+  }
 
   device.reads = [this](std::uint16_t) { return device.readCount(0x331) < 2 ? ready : busy; };
   device.log.clear();

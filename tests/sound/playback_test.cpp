@@ -49,7 +49,7 @@ std::vector<std::uint8_t> values(const std::vector<Access> &accesses) {
   return result;
 }
 
-TEST_F(Playback, WorkedChordExactInBytesAndTime) {
+TEST_F(Playback, SpreadCMajorChordOnThreeChannelsExactInBytesAndTime) {
   device.reads = readyMpu;
   testOptions.voiceCount = 3;
   soundSettings.chordSpread = 100;

@@ -1,10 +1,11 @@
 // The sound logic on a virtual clock, with a scripted device on the ports it drives.
 #pragma once
 
-#include "generation/test_data.h"
+#include "generation/data_model.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/ports/port_bus.h"
 #include "platform/ports/scripted_device.h"
+#include "resources/program_resources.h"
 #include "sound/delay_timer.h"
 #include "sound/pitch_table.h"
 #include "sound/sound_settings.h"
@@ -24,6 +25,7 @@ struct SoundFixture : ::testing::Test {
     testOptions = TestOptions{};
     testSet = TestSet{};
     programClock = &clock;
+    programModule = openModule(&programResources);
     portBus.detachAll();
     portBus.attach(0x42, 0x43, device);
     portBus.attach(0x61, 0x61, device);

@@ -75,20 +75,46 @@ TEST(ToolGenerate, RejectsBadArgumentsWithUsage) {
       {"generate --seed -1", "", "--seed"},
       {"generate --seed 1 --notes 5", "", "--notes"},
       {"generate --seed 1 --accidentals 3", "", "--accidentals"},
-      {"generate --seed 1 --voices", "", "missing value"},
+      {"generate --seed 1 --voices", "", "--voices: 1 required"},
       {"generate --seed 1 --count 0", "", "--count"},
-      {"generate --seed 1 --colour 2", "", "unknown option"},
-      {"generate --draws -", "1 2 x3", "\"x3\""},
-      {"generate --draws -", "1 32768", "\"32768\""},
-      {"generate --draws -", "-4", "\"-4\""},
-      {"generate --draws /nonexistent/draws.txt", "", "cannot read"},
-      {"frobnicate", "", "usage"},
+      {"generate --seed 1 --colour 2", "", "unexpected argument \"--colour\""},
+      {"frobnicate", "", "Usage: aurelophon-tool COMMAND"},
   };
   for (const Case &c : cases) {
     const ToolRun run = runTool(c.arguments, c.stdinText);
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
-    EXPECT_NE(run.err.find("usage"), std::string::npos) << c.arguments;
+    EXPECT_NE(run.err.find("Usage: aurelophon-tool"), std::string::npos) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+  }
+}
+
+TEST(ToolGenerate, HelpGoesToStandardOutputWithEveryOption) {
+  const ToolRun run = runTool("generate --help");
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char *option : {"--notes", "--voices", "--clef", "--chromatic", "--accidentals",
+                             "--start", "--close", "--seed", "--draws", "--count"})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST(ToolGenerate, BadDrawsExitTwoAndSayWhy) {
+  struct Case {
+    const char *arguments;
+    const char *stdinText;
+    const char *message;
+  };
+  const Case cases[] = {
+      {"generate --draws -", "1 2 x3", "\"x3\" (number 3)"},
+      {"generate --draws -", "1 32768", "\"32768\""},
+      {"generate --draws -", "-4", "\"-4\""},
+      {"generate --draws /nonexistent/draws.txt", "", "cannot read"},
+      // A directory opens like a file and fails at the first read.
+      {"generate --draws /", "", "cannot read"},
+  };
+  for (const Case &c : cases) {
+    const ToolRun run = runTool(c.arguments, c.stdinText);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
     EXPECT_EQ(run.out, "") << c.arguments;
   }
 }

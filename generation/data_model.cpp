@@ -1,0 +1,4 @@
+#include "generation/data_model.h"
+
+TestOptions testOptions;
+TestSet testSet;

@@ -1,0 +1,8 @@
+#include "generation/dialog_centring.h"
+
+CentreDialogFunction centreDialogHook = nullptr;
+
+void centreOnOpening(HWND dialog) {
+  if (centreDialogHook != nullptr)
+    centreDialogHook(dialog);
+}

@@ -1,4 +1,0 @@
-#include "generation/test_data.h"
-
-TestOptions testOptions;
-TestSet testSet;

@@ -1,0 +1,80 @@
+// The window system's start and end over Qt, with the system font, and the end of the
+// program when the display goes away.
+#include "platform/window/window_internal.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace windowlayer;
+
+namespace {
+
+// Made at start and deleted only by stopWindowSystem, never by the exit handlers: a library
+// that ends the process while events are being handled finds it still there.
+QApplication *application = nullptr;
+QtMessageHandler qtMessageHandler = nullptr;
+
+const char *const systemFontFamily = "DejaVu Sans";
+
+QFont systemFont() {
+  return QFont(QString::fromLatin1(systemFontFamily), 9);
+}
+
+bool displayConnectionBroken() {
+  auto *x11 = application != nullptr
+                  ? application->nativeInterface<QNativeInterface::QX11Application>()
+                  : nullptr;
+  return x11 != nullptr && x11->connection() != nullptr &&
+         xcb_connection_has_error(x11->connection()) != 0;
+}
+
+// When the X server goes away, Qt warns and then ends the process from inside the event
+// loop, wherever the program is (idle, in a playback or a wait), and the exit handlers would
+// run under the handling of an event. The program ends here first, with one line.
+void handleQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+  if (type != QtDebugMsg && type != QtInfoMsg && displayConnectionBroken()) {
+    std::fflush(stdout);
+    std::fputs("AURELOPHON: the connection to the display was lost\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  qtMessageHandler(type, context, text);
+}
+
+} // namespace
+
+void startWindowSystem(int &argc, char **argv) {
+  // Device pixels throughout: the notation is drawn pixel for pixel, and the font follows
+  // the screen's resolution.
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  unsetenv("QT_SCALE_FACTOR");
+  unsetenv("QT_SCREEN_SCALE_FACTORS");
+  qtMessageHandler = qInstallMessageHandler(handleQtMessage);
+  application = new QApplication(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("AURELOPHON"));
+  QApplication::setDesktopFileName(QStringLiteral("io.github.aurelophon.Aurelophon"));
+  // Without it every text still shows, in whatever font the system has, or as empty boxes.
+  if (!QFontDatabase::families().contains(QString::fromLatin1(systemFontFamily)))
+    std::fprintf(stderr,
+                 "AURELOPHON: the font %s is missing; it comes with the package "
+                 "fonts-dejavu-core\n",
+                 systemFontFamily);
+  QApplication::setFont(systemFont());
+  installKeyCapture();
+  installAccessibleFactory();
+}
+
+void stopWindowSystem() {
+  while (!liveWindows().empty())
+    DestroyWindow(liveWindows().back());
+  delete application;
+  application = nullptr;
+  qInstallMessageHandler(qtMessageHandler);
+}

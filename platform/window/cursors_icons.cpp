@@ -1,0 +1,69 @@
+// Icons from the module's pictures, the two cursors, and the brushes.
+#include "platform/window/window_internal.h"
+
+#include <QApplication>
+#include <QPixmap>
+
+#include <deque>
+
+namespace {
+
+const Brush whiteBrush{0xFFFFFFu};
+const Cursor arrowCursor{IDC_ARROW};
+const Cursor waitCursor{IDC_WAIT};
+const Cursor *currentCursor = &arrowCursor;
+
+} // namespace
+
+HICON LoadIcon(HINSTANCE instance, const char *name) {
+  static std::deque<Icon> icons;
+  const IconResource *resource = findIconResource(instance, name);
+  if (resource == nullptr)
+    return nullptr;
+  for (const Icon &icon : icons)
+    if (icon.resource == resource)
+      return &icon;
+  Icon &icon = icons.emplace_back(Icon{resource, QIcon()});
+  for (int i = 0; i < resource->imageCount; ++i) {
+    QPixmap pixmap;
+    const IconImage &image = resource->images[i];
+    if (pixmap.loadFromData(image.png, static_cast<uint>(image.pngSize), "PNG"))
+      icon.icon.addPixmap(pixmap);
+  }
+  return &icon;
+}
+
+HCURSOR LoadCursor(HINSTANCE, int id) {
+  if (id == IDC_ARROW)
+    return &arrowCursor;
+  if (id == IDC_WAIT)
+    return &waitCursor;
+  return nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  const Cursor *previous = currentCursor;
+  if (cursor == nullptr || cursor == currentCursor)
+    return previous;
+  while (QApplication::overrideCursor() != nullptr)
+    QApplication::restoreOverrideCursor();
+  if (cursor->id == IDC_WAIT)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  currentCursor = cursor;
+  return previous;
+}
+
+HBRUSH GetStockBrush(int which) {
+  return which == WHITE_BRUSH ? &whiteBrush : nullptr;
+}
+
+HBRUSH GetSysColorBrush(int colour) {
+  static Brush window{0xFFFFFFu};
+  static Brush windowText{0x000000u};
+  if (colour == COLOR_WINDOW) {
+    const QColor c = QApplication::palette().color(QPalette::Base);
+    window.rgb = static_cast<unsigned>(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return &window;
+  }
+  return colour == COLOR_WINDOWTEXT ? &windowText : nullptr;
+}

@@ -1,0 +1,32 @@
+// Inside the window layer: dialogs and the controls that their templates make.
+// Only platform/window includes this header.
+#pragma once
+
+#include "platform/window/window_internal.h"
+
+#include <QRect>
+
+#include <utility>
+#include <vector>
+
+namespace windowlayer {
+
+// Queues a message for the modal loop of the dialog that control belongs to (a click, a
+// scroll); the loop hands it to the dialog procedure in the order it happened.
+void postToDialog(Window *control, UINT message, WPARAM wParam, LPARAM lParam);
+// The control of item, a child of dialog at the rectangle in pixels; null for a class that
+// the layer does not know.
+Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, const QRect &pixels,
+                            HINSTANCE instance);
+// The room a control's text needs beside it (indicator, button frame) in pixels, for the
+// choice of the dialog's units.
+int controlTextRoom(const DialogItemTemplate &item, const QFont &font);
+// Clicks the control as the mouse would: a button's command, a radio button's check.
+void clickControl(Window *control);
+// The dialog's controls in the order of its template.
+std::vector<Window *> controlsOf(Window *dialog);
+// The group around control, as indices first..last - 1 into controls: from the control that
+// starts it (WS_GROUP, or the first) up to the next that starts another.
+std::pair<int, int> groupAround(const std::vector<Window *> &controls, const Window *control);
+
+} // namespace windowlayer

@@ -1,0 +1,588 @@
+// Modal dialogs made from the module's templates: their units, their modal loop, and the
+// keyboard of the old desktop (Tab stops, arrow keys within a group, mnemonics, Enter for the
+// default button, Escape for Cancel).
+#include "platform/window/dialog_internal.h"
+#include "platform/window/window_probes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <list>
+#include <memory>
+
+struct ProcInstance {
+  DLGPROC procedure;
+};
+
+using namespace windowlayer;
+
+namespace {
+
+constexpr int dialogQueueSize = 64;
+
+struct DialogRecord {
+  Window *window = nullptr;
+  DLGPROC procedure = nullptr;
+  int defaultId = IDOK;
+  bool ended = false;
+  int result = 0;
+  MSG queue[dialogQueueSize];
+  int queueHead = 0;
+  int queueCount = 0;
+};
+
+// The open dialogs, innermost last.
+std::vector<DialogRecord *> &openDialogs() {
+  static std::vector<DialogRecord *> dialogs;
+  return dialogs;
+}
+
+std::list<ProcInstance> &procInstances() {
+  static std::list<ProcInstance> instances;
+  return instances;
+}
+
+DialogRecord *recordOf(const Window *dialog) {
+  for (DialogRecord *record : openDialogs())
+    if (record->window == dialog && dialog != nullptr)
+      return record;
+  return nullptr;
+}
+
+void enqueue(DialogRecord *record, const MSG &message) {
+  if (record->queueCount == dialogQueueSize)
+    return;
+  record->queue[(record->queueHead + record->queueCount) % dialogQueueSize] = message;
+  ++record->queueCount;
+}
+
+bool takeQueued(DialogRecord *record, MSG *message) {
+  if (record->queueCount == 0)
+    return false;
+  *message = record->queue[record->queueHead];
+  record->queueHead = (record->queueHead + 1) % dialogQueueSize;
+  --record->queueCount;
+  return true;
+}
+
+// Every dialog is of one window class, whose procedure hands each message to the dialog's.
+LRESULT dialogClassProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  DialogRecord *record = recordOf(dialog);
+  if (record == nullptr || record->procedure == nullptr)
+    return 0;
+  return record->procedure(dialog, message, wParam, lParam) ? 1 : 0;
+}
+
+const WindowClassRecord &dialogClass() {
+  static const WindowClassRecord record = [] {
+    WNDCLASS data;
+    data.lpfnWndProc = dialogClassProcedure;
+    data.lpszClassName = "#32770";
+    return WindowClassRecord{"#32770", data};
+  }();
+  return record;
+}
+
+bool focusable(const Window *w) {
+  return w->widget != nullptr && w->widget->isVisibleTo(w->widget->window()) &&
+         w->widget->isEnabled() && w->kind != Window::staticText && w->kind != Window::groupBox &&
+         w->kind != Window::iconControl;
+}
+
+bool isTabStop(const Window *w) {
+  return (w->style & WS_TABSTOP) != 0 && focusable(w);
+}
+
+int indexOf(const std::vector<Window *> &controls, const Window *w) {
+  const auto found = std::find(controls.begin(), controls.end(), w);
+  return found == controls.end() ? -1 : static_cast<int>(found - controls.begin());
+}
+
+QAbstractButton *buttonOf(const Window *w) {
+  return static_cast<QAbstractButton *>(w->widget.data());
+}
+
+// The focus enters a group of radio buttons at its checked button, so that the arrow keys
+// go on from the choice that is made.
+Window *entryOf(const std::vector<Window *> &controls, Window *target) {
+  if (target->kind != Window::radioButton)
+    return target;
+  const auto [first, last] = groupAround(controls, target);
+  for (int i = first; i < last; ++i)
+    if (controls[i]->kind == Window::radioButton && focusable(controls[i]) &&
+        buttonOf(controls[i])->isChecked())
+      return controls[i];
+  return target;
+}
+
+void focusControl(Window *control, Qt::FocusReason reason) {
+  if (control != nullptr && control->widget != nullptr)
+    control->widget->setFocus(reason);
+}
+
+Window *focusedControl(DialogRecord *record) {
+  Window *w = windowOf(QApplication::focusWidget());
+  return w != nullptr && w->parent == record->window ? w : nullptr;
+}
+
+Window *firstTabStop(const std::vector<Window *> &controls) {
+  for (Window *w : controls)
+    if (isTabStop(w))
+      return w;
+  return nullptr;
+}
+
+void moveTab(DialogRecord *record, bool forward) {
+  const std::vector<Window *> controls = controlsOf(record->window);
+  const int count = static_cast<int>(controls.size());
+  if (count == 0)
+    return;
+  const Window *focus = focusedControl(record);
+  // Within a group of radio buttons, Tab leaves from the group's first tab stop.
+  int start = focus != nullptr ? indexOf(controls, focus) : (forward ? -1 : count);
+  if (focus != nullptr && focus->kind == Window::radioButton && !forward)
+    start = groupAround(controls, focus).first;
+  for (int step = 1; step <= count; ++step) {
+    const int i = ((start + (forward ? step : -step)) % count + count) % count;
+    if (isTabStop(controls[i]) && controls[i] != focus) {
+      focusControl(entryOf(controls, controls[i]),
+                   forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return;
+    }
+  }
+}
+
+// The arrow keys go round the group; a radio button reached so is clicked.
+void moveInGroup(DialogRecord *record, bool forward) {
+  Window *focus = focusedControl(record);
+  if (focus == nullptr)
+    return;
+  const std::vector<Window *> controls = controlsOf(record->window);
+  const auto [first, last] = groupAround(controls, focus);
+  const int size = last - first;
+  const int at = indexOf(controls, focus) - first;
+  for (int step = 1; step < size; ++step) {
+    Window *candidate = controls[first + ((at + (forward ? step : -step)) % size + size) % size];
+    if (!focusable(candidate))
+      continue;
+    focusControl(candidate, Qt::OtherFocusReason);
+    if (candidate->kind == Window::radioButton)
+      clickControl(candidate);
+    return;
+  }
+}
+
+QString textOf(const Window *w) {
+  switch (w->kind) {
+  case Window::pushButton:
+  case Window::radioButton:
+  case Window::checkBox:
+    return buttonOf(w)->text();
+  case Window::groupBox:
+    return static_cast<QGroupBox *>(w->widget.data())->title();
+  case Window::staticText:
+    return static_cast<QLabel *>(w->widget.data())->text();
+  default:
+    return QString();
+  }
+}
+
+bool hasMnemonic(const Window *w, QChar letter) {
+  const QString text = textOf(w);
+  for (int i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&'))
+      continue;
+    if (text[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return text[i + 1].toLower() == letter.toLower();
+  }
+  return false;
+}
+
+// A mnemonic chooses the next control after the focus that carries it: a button is
+// clicked, a group box or static text gives the focus to the control after it.
+bool runMnemonic(DialogRecord *record, QChar letter) {
+  const std::vector<Window *> controls = controlsOf(record->window);
+  const int count = static_cast<int>(controls.size());
+  const int start = indexOf(controls, focusedControl(record));
+  for (int step = 1; step <= count; ++step) {
+    const int i = ((start + step) % count + count) % count;
+    Window *w = controls[i];
+    if (!w->widget->isEnabled() || !hasMnemonic(w, letter))
+      continue;
+    if (w->kind == Window::groupBox || w->kind == Window::staticText) {
+      for (int next = i + 1; next < count; ++next)
+        if (focusable(controls[next])) {
+          focusControl(entryOf(controls, controls[next]), Qt::ShortcutFocusReason);
+          break;
+        }
+      return true;
+    }
+    if (w->kind != Window::pushButton)
+      focusControl(w, Qt::ShortcutFocusReason);
+    clickControl(w);
+    return true;
+  }
+  return false;
+}
+
+bool isArrow(int key) {
+  return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+// The keys that the dialog takes before its controls see them.
+bool dialogKey(DialogRecord *record, const QKeyEvent *key, bool act) {
+  const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+  const Window *focus = focusedControl(record);
+  switch (key->key()) {
+  case Qt::Key_Tab:
+  case Qt::Key_Backtab:
+    if ((mods & (Qt::ControlModifier | Qt::AltModifier)) != 0)
+      return false;
+    if (act)
+      moveTab(record, key->key() == Qt::Key_Tab && (mods & Qt::ShiftModifier) == 0);
+    return true;
+  case Qt::Key_Return:
+  case Qt::Key_Enter: {
+    if (act) {
+      const bool onButton = focus != nullptr && focus->kind == Window::pushButton;
+      postToDialog(record->window, WM_COMMAND,
+                   static_cast<WPARAM>(onButton ? focus->id : record->defaultId), 0);
+    }
+    return true;
+  }
+  case Qt::Key_Escape:
+    if (act)
+      postToDialog(record->window, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  default:
+    break;
+  }
+  if (isArrow(key->key())) {
+    if (focus != nullptr && focus->kind == Window::scrollBar)
+      return false;
+    if (act)
+      moveInGroup(record, key->key() == Qt::Key_Right || key->key() == Qt::Key_Down);
+    return true;
+  }
+  const QString text = key->text();
+  if ((mods & (Qt::ControlModifier | Qt::MetaModifier)) != 0 || key->key() == Qt::Key_Space)
+    return false;
+  // Alt+letter, or the letter alone: none of the controls takes typed characters.
+  QChar letter;
+  if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z)
+    letter = QChar(u'a' + (key->key() - Qt::Key_A));
+  else if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9)
+    letter = QChar(u'0' + (key->key() - Qt::Key_0));
+  else
+    return false;
+  if (!act)
+    return true;
+  runMnemonic(record, letter);
+  return true;
+}
+
+class DialogKeys final : public QObject {
+public:
+  explicit DialogKeys(Window *owner) : dialog(owner) {}
+
+protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+      return false;
+    DialogRecord *record = recordOf(dialog);
+    if (record == nullptr || record->ended)
+      return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool press = event->type() == QEvent::KeyPress;
+    if (!dialogKey(record, key, press))
+      return false;
+    // Taken here, a key reaches no shortcut of Qt's.
+    event->accept();
+    return true;
+  }
+
+private:
+  Window *dialog;
+};
+
+class DialogWidget final : public QDialog, public WindowWidget {
+public:
+  DialogWidget(Window *w, QWidget *owner) : QDialog(owner), keys(w) {
+    record = w;
+    installEventFilter(&keys);
+  }
+  DialogKeys keys;
+
+protected:
+  // The window manager's close, and the title bar's: Cancel.
+  void closeEvent(QCloseEvent *event) override {
+    event->ignore();
+    postToDialog(record, WM_COMMAND, IDCANCEL, 0);
+  }
+  void reject() override { postToDialog(record, WM_COMMAND, IDCANCEL, 0); }
+};
+
+// "Helv", the old desktop's sans-serif, is DejaVu Sans here, like the rest of the program.
+QFont dialogFont(const DialogTemplate &layout) {
+  const char *family = layout.fontName;
+  if (family == nullptr || std::strcmp(family, "Helv") == 0)
+    family = "DejaVu Sans";
+  return QFont(QString::fromLatin1(family), layout.pointSize > 0 ? layout.pointSize : 8);
+}
+
+struct BaseUnits {
+  int x;
+  int y;
+};
+
+// A character of the font measured as the average across the alphabet, and the font's
+// height; widened where a text of the template would not fit its control, so that no text is
+// cut at any resolution.
+BaseUnits baseUnitsOf(const DialogTemplate &layout, const QFont &font) {
+  const QFontMetrics metrics(font);
+  const int alphabet = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  BaseUnits units{(alphabet / 26 + 1) / 2, metrics.height()};
+  for (int i = 0; i < layout.itemCount; ++i) {
+    const DialogItemTemplate &item = layout.items[i];
+    const int room = controlTextRoom(item, font);
+    if (room > 0 && item.width > 0)
+      units.x = std::max(units.x, (room * 4 + item.width - 1) / item.width);
+  }
+  return units;
+}
+
+QRect pixelsOf(const DialogItemTemplate &item, BaseUnits units) {
+  return QRect(item.x * units.x / 4, item.y * units.y / 8, item.width * units.x / 4,
+               item.height * units.y / 8);
+}
+
+bool isNumber(const char *text) {
+  if (text == nullptr || *text == '\0')
+    return false;
+  for (const char *c = text; *c != '\0'; ++c)
+    if (*c < '0' || *c > '9')
+      return false;
+  return true;
+}
+
+// A control that shows no text of its own (a scroll bar) is named for assistive technology
+// by the labels on its row to its left, or else by the group box around it.
+QString labelFor(const DialogTemplate &layout, int index) {
+  const DialogItemTemplate &item = layout.items[index];
+  QStringList words;
+  for (int i = 0; i < layout.itemCount; ++i) {
+    const DialogItemTemplate &other = layout.items[i];
+    if (std::strcmp(other.className, "Static") == 0 && (other.style & 0xF) != SS_ICON &&
+        other.y == item.y && other.x < item.x && !isNumber(other.text))
+      words << QString::fromLatin1(other.text);
+  }
+  if (!words.isEmpty())
+    return words.join(QLatin1Char(' '));
+  for (int i = index - 1; i >= 0; --i) {
+    const DialogItemTemplate &box = layout.items[i];
+    if (std::strcmp(box.className, "Button") == 0 && (box.style & 0xF) == BS_GROUPBOX &&
+        box.x <= item.x && box.y <= item.y && item.x + item.width <= box.x + box.width &&
+        item.y + item.height <= box.y + box.height)
+      return QString::fromLatin1(box.text).remove(QLatin1Char('&'));
+  }
+  return QString();
+}
+
+Window *makeDialog(const DialogTemplate &layout, Window *owner, HINSTANCE instance) {
+  auto *w = new Window;
+  w->kind = Window::topLevel;
+  w->windowClass = &dialogClass();
+  w->style = layout.style;
+  Window *ownerTop = isLive(owner) ? topLevelOf(owner) : nullptr;
+  auto *widget = new DialogWidget(w, ownerTop != nullptr ? ownerTop->widget.data() : nullptr);
+  w->widget = widget;
+  w->client = widget;
+  widget->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  widget->setWindowTitle(QString::fromLatin1(layout.caption != nullptr ? layout.caption : ""));
+  widget->setAccessibleName(widget->windowTitle());
+  const QFont font = dialogFont(layout);
+  widget->setFont(font);
+  const BaseUnits units = baseUnitsOf(layout, font);
+  widget->setFixedSize(layout.width * units.x / 4, layout.height * units.y / 8);
+  liveWindows().push_back(w);
+  for (int i = 0; i < layout.itemCount; ++i) {
+    const DialogItemTemplate &item = layout.items[i];
+    Window *control = createDialogControl(w, item, pixelsOf(item, units), instance);
+    if (control == nullptr)
+      continue;
+    control->widget->installEventFilter(&widget->keys);
+    if (control->kind == Window::scrollBar)
+      control->widget->setAccessibleName(labelFor(layout, i));
+  }
+  return w;
+}
+
+int defaultIdOf(const DialogTemplate &layout) {
+  for (int i = 0; i < layout.itemCount; ++i)
+    if (std::strcmp(layout.items[i].className, "Button") == 0 &&
+        (layout.items[i].style & 0xF) == BS_DEFPUSHBUTTON)
+      return layout.items[i].id;
+  return IDOK;
+}
+
+void runLoop(DialogRecord *record) {
+  const QWidget *lastActive = nullptr;
+  while (!record->ended && isLive(record->window)) {
+    // A window that the dialog holds back does not stay in front of it: as on the old
+    // desktop, its activation passes to the dialog.
+    QWidget *dialog = record->window->widget;
+    const QWidget *active = QApplication::activeWindow();
+    if (active != lastActive) {
+      lastActive = active;
+      if (active != nullptr && active != dialog && QApplication::activeModalWidget() == dialog)
+        dialog->activateWindow();
+    }
+    // In front, the dialog's keys always have a control to go to: the one that had them, or
+    // else the first tab stop.
+    const QWidget *focus = QApplication::focusWidget();
+    if (active == dialog && (focus == nullptr || focus == dialog)) {
+      Window *control = windowOf(dialog->focusWidget());
+      if (control == nullptr || control->parent != record->window) {
+        const std::vector<Window *> controls = controlsOf(record->window);
+        Window *first = firstTabStop(controls);
+        control = first != nullptr ? entryOf(controls, first) : nullptr;
+      }
+      focusControl(control, Qt::ActiveWindowFocusReason);
+    }
+    MSG message;
+    if (takeQueued(record, &message)) {
+      SendMessage(record->window, message.message, message.wParam, message.lParam);
+      continue;
+    }
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}
+
+} // namespace
+
+namespace windowlayer {
+
+void postToDialog(Window *control, UINT message, WPARAM wParam, LPARAM lParam) {
+  Window *dialog =
+      control != nullptr && control->kind != Window::topLevel ? control->parent : control;
+  if (DialogRecord *record = recordOf(dialog))
+    enqueue(record, MSG{dialog, message, wParam, lParam, 0, 0});
+}
+
+} // namespace windowlayer
+
+FARPROC MakeProcInstance(DLGPROC procedure, HINSTANCE) {
+  return &procInstances().emplace_back(ProcInstance{procedure});
+}
+
+void FreeProcInstance(FARPROC procedure) {
+  auto &instances = procInstances();
+  for (auto it = instances.begin(); it != instances.end(); ++it)
+    if (&*it == procedure) {
+      instances.erase(it);
+      return;
+    }
+}
+
+int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC procedure) {
+  const DialogTemplate *layout = findDialogTemplate(instance, templateName);
+  if (layout == nullptr || procedure == nullptr || procedure->procedure == nullptr)
+    return -1;
+  DialogRecord record;
+  record.procedure = procedure->procedure;
+  record.defaultId = defaultIdOf(*layout);
+  record.window = makeDialog(*layout, parent, instance);
+  openDialogs().push_back(&record);
+  Window *dialog = record.window;
+  QWidget *widget = dialog->widget;
+  const std::vector<Window *> controls = controlsOf(dialog);
+  Window *first = firstTabStop(controls);
+  const bool wantsFocus =
+      SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) != 0;
+  // True asks for the focus on the first tab stop, unless the procedure has put it somewhere;
+  // the procedure may have disabled the one named before.
+  first = firstTabStop(controls);
+  if (wantsFocus && first != nullptr && widget->focusWidget() == nullptr)
+    focusControl(entryOf(controls, first), Qt::TabFocusReason);
+  if (!record.ended && isLive(dialog)) {
+    widget->setWindowModality(Qt::ApplicationModal);
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+    // The focused control shows its focus frame from the start, not only after a Tab.
+    widget->setAttribute(Qt::WA_KeyboardFocusChange);
+    runModal([&record] {
+      runLoop(&record);
+      return 0;
+    });
+  }
+  openDialogs().erase(std::find(openDialogs().begin(), openDialogs().end(), &record));
+  DestroyWindow(dialog);
+  if (Window *owner = isLive(parent) ? topLevelOf(parent) : nullptr)
+    if (owner->widget != nullptr)
+      owner->widget->activateWindow();
+  return record.result;
+}
+
+bool EndDialog(HWND dialog, int result) {
+  DialogRecord *record = recordOf(dialog);
+  if (record == nullptr)
+    return false;
+  record->ended = true;
+  record->result = result;
+  return true;
+}
+
+void GetWindowRect(HWND window, RECT *rect) {
+  *rect = RECT{};
+  if (!isLive(window) || window->widget == nullptr)
+    return;
+  const QWidget *widget = window->widget;
+  QRect outer;
+  if (window->kind != Window::topLevel)
+    outer = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+  else if (widget->isVisible())
+    outer = widget->frameGeometry();
+  else
+    // Before the window manager has framed it: the caption that it will add.
+    outer = QRect(widget->pos(),
+                  QSize(widget->width(), widget->height() + GetSystemMetrics(SM_CYCAPTION)));
+  rect->left = static_cast<std::int16_t>(outer.left());
+  rect->top = static_cast<std::int16_t>(outer.top());
+  rect->right = static_cast<std::int16_t>(outer.left() + outer.width());
+  rect->bottom = static_cast<std::int16_t>(outer.top() + outer.height());
+}
+
+void OffsetRect(RECT *rect, int dx, int dy) {
+  rect->left = static_cast<std::int16_t>(rect->left + dx);
+  rect->right = static_cast<std::int16_t>(rect->right + dx);
+  rect->top = static_cast<std::int16_t>(rect->top + dy);
+  rect->bottom = static_cast<std::int16_t>(rect->bottom + dy);
+}
+
+HWND activeDialog() {
+  return openDialogs().empty() ? nullptr : openDialogs().back()->window;
+}
+
+int pendingDialogMessages() {
+  return openDialogs().empty() ? 0 : openDialogs().back()->queueCount;
+}
+
+int liveProcInstances() {
+  return static_cast<int>(procInstances().size());
+}

@@ -1,0 +1,37 @@
+#include "platform/window/window_probes.h"
+
+#include "platform/window/window_internal.h"
+
+QWidget *widgetOf(HWND window) {
+  return windowlayer::isLive(window) ? window->widget.data() : nullptr;
+}
+
+QWidget *clientOf(HWND window) {
+  return windowlayer::isLive(window) ? window->client : nullptr;
+}
+
+QMenuBar *menuBarOf(HWND window) {
+  if (!windowlayer::isLive(window) || window->kind != Window::topLevel)
+    return nullptr;
+  return static_cast<FrameWidget *>(window->widget.data())->menuBar;
+}
+
+const std::uint8_t *ownerDrawPixels(HWND window, int *width, int *height) {
+  if (!windowlayer::isLive(window) || window->pixels.empty())
+    return nullptr;
+  *width = window->pixelWidth;
+  *height = window->pixelHeight;
+  return window->pixels.data();
+}
+
+HWND windowOfWidget(QWidget *widget) {
+  return windowlayer::windowOf(widget);
+}
+
+std::vector<PaintedTextProbe> paintedTextsOf(HWND window) {
+  std::vector<PaintedTextProbe> texts;
+  if (windowlayer::isLive(window))
+    for (const PaintedText &t : window->paintedTexts)
+      texts.push_back(PaintedTextProbe{t.x, t.y, t.text.toLatin1().toStdString()});
+  return texts;
+}

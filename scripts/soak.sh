@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Runs the in-process soak (10 000 tests through the real window, SOAK_CYCLES to change it)
+# from build/, or from the build folder given (build-sanitize/ for LeakSanitizer's view).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build}
+[ -x "$dir/tests/shell/shell_soak" ] || { echo "soak.sh: build $dir first" >&2; exit 2; }
+QT_QPA_PLATFORM=offscreen "$dir/tests/shell/shell_soak"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The X server goes away (kill -9) while the program is idle, while it waits before the
+# automatic play, and during a playback: each time the program says so in one line on stderr
+# and exits with status 1, never by a signal. Skipped (77) without Xvfb or xdotool.
+# Usage: display_loss_test.sh PROGRAM
+set -u
+program=$1
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'kill -9 "${xvfb:-}" "${app:-}" 2>/dev/null; rm -rf "$work"' EXIT
+expected="AURELOPHON: the connection to the display was lost"
+failures=0
+
+# moment: what the program is doing when the server goes: idle, wait (the quarter second
+# before the automatic play) or playback.
+loseDisplay() {
+  local moment=$1
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=:$(cat "$work/display")
+  SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$program" 2>"$work/stderr" &
+  app=$!
+  if ! xdotool search --sync --limit 1 --onlyvisible --name '^AURELOPHON$' >/dev/null 2>&1; then
+    echo "$moment: the window never appeared"
+    failures=$((failures + 1))
+    return
+  fi
+  sleep 0.3
+  # Without a window manager the keys go to the window under the pointer.
+  xdotool mousemove 512 300
+  case $moment in
+  wait) xdotool key s && sleep 0.1 ;;
+  playback) xdotool key s && sleep 0.7 ;;
+  esac
+  kill -9 "$xvfb"
+  wait "$xvfb" 2>/dev/null
+  local status=0
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  wait "$app" || status=$?
+  if [ "$status" -ne 1 ]; then
+    echo "$moment: exit status $status (over 128 is a signal), expected 1"
+    failures=$((failures + 1))
+  fi
+  if [ "$(grep -c . "$work/stderr" | tr -d ' ')" -lt 1 ] ||
+    [ "$(tail -n 1 "$work/stderr")" != "$expected" ] ||
+    grep -q "X11 connection" "$work/stderr"; then
+    echo "$moment: stderr was:"
+    sed 's/^/  /' "$work/stderr"
+    failures=$((failures + 1))
+  fi
+}
+
+for moment in idle wait playback; do
+  loseDisplay "$moment"
+done
+[ "$failures" -eq 0 ] && echo "3 passed, 0 failed"
+exit $((failures > 0))

@@ -1,0 +1,147 @@
+"""Reads the running program through AT-SPI as a screen reader does, and works it as one:
+the scorecard's rows with their values while a test is answered, a help text line by line,
+the main window disabled while the help is shown, and enabled again once it is closed."""
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def wait_for(what, condition, seconds=20.0):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def program():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "AURELOPHON":
+            return app
+    return None
+
+
+def window(title):
+    app = program()
+    for i in range(app.childCount if app else 0):
+        # A window that goes while the list is read leaves a gap.
+        try:
+            child = app.getChildAtIndex(i)
+            if child is not None and child.name == title and \
+                    child.getState().contains(pyatspi.STATE_SHOWING):
+                return child
+        except Exception:
+            continue
+    return None
+
+
+def descendants(node):
+    try:
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return
+    for child in children:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def find(node, role, name):
+    for child in descendants(node):
+        if child.getRole() == role and child.name == name:
+            return child
+    fail(f"no {role} named {name!r} in {node.name!r}")
+
+
+def labels(node):
+    """The texts shown: painted lines, labels and the status line."""
+    return [c.name for c in descendants(node)
+            if c.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_NOTIFICATION)]
+
+
+def press(node):
+    actions = node.queryAction()
+    for i in range(actions.nActions):
+        if actions.getName(i) in ("Press", "press", "click"):
+            actions.doAction(i)
+            return
+    actions.doAction(0)
+
+
+def enabled(node):
+    return node.getState().contains(pyatspi.STATE_SENSITIVE)
+
+
+def rows():
+    return labels(window("Scorecard"))
+
+
+def value(row_label):
+    for line in rows():
+        if line.startswith(row_label):
+            return int(line.rsplit(" ", 1)[1])
+    fail(f"no scorecard row {row_label!r} in {rows()}")
+
+
+help_lines = [line for line in open(sys.argv[1], "rb").read().split(b"\\")[0].decode("ascii").split("\r\n")]
+help_words = [" ".join(line.split()) for line in help_lines if line.strip()]
+
+wait_for("the program on the accessibility bus", program)
+main = wait_for("the main window", lambda: window("AURELOPHON"))
+press(find(main, pyatspi.ROLE_PUSH_BUTTON, "Start"))
+wait_for("the test to be ready", lambda: "USE KEYS 1-6 FOR ANSWER" in labels(main) or
+         "CLICK ONE OF THE EXAMPLES" in labels(main))
+press(find(main, pyatspi.ROLE_PUSH_BUTTON, "Score"))
+wait_for("the scorecard", lambda: window("Scorecard"))
+expected = ["Number of tests since start or reset of options: 1", "Correct on first attempt: 0",
+            "Correct after two attempts: 0", "Correct after three or more attempts: 0",
+            "Number of incomplete tests: 1"]
+wait_for(f"the rows {expected}", lambda: rows() == expected)
+print("scorecard:", rows())
+
+# Answer with the example buttons in turn until the scorecard counts the test as answered.
+examples = [c for c in descendants(main) if c.getRole() == pyatspi.ROLE_PUSH_BUTTON and
+            c.name.startswith("Example ")]
+if len(examples) != 6:
+    fail(f"six example buttons expected, found {len(examples)}")
+for example in examples:
+    press(example)
+    time.sleep(0.3)
+    if wait_for("the answer to be judged", lambda: "WRONG......." in labels(main) or
+                "CORRECT !!!!" in labels(main)) and "CORRECT !!!!" in labels(main):
+        break
+wait_for("the scorecard to count the answer",
+         lambda: value("Number of incomplete tests:") == 0)
+answered = sum(value(r) for r in ("Correct on first attempt:", "Correct after two attempts:",
+                                  "Correct after three or more attempts:"))
+if answered != 1:
+    fail(f"one correct answer expected on the scorecard: {rows()}")
+print("scorecard after the answer:", rows())
+
+# The scorecard's Help, from its menu with the keyboard.
+subprocess.run(["xdotool", "search", "--sync", "--name", "^Scorecard$", "windowactivate",
+                "--sync", "key", "alt+h"], check=True)
+help_window = wait_for("the scorecard's help", lambda: window("Scorecard Help"))
+wait_for("the help text's lines", lambda: labels(help_window) == help_words)
+print("help:", len(labels(help_window)), "lines, the first:", labels(help_window)[0])
+main = window("AURELOPHON")
+wait_for("the main window to show as disabled", lambda: not enabled(main))
+if not enabled(window("Scorecard")):
+    fail("the scorecard is disabled while its help is shown")
+press(find(help_window, pyatspi.ROLE_PUSH_BUTTON, "Close Window"))
+wait_for("the help to close", lambda: window("Scorecard Help") is None)
+wait_for("the main window to show as enabled", lambda: enabled(window("AURELOPHON")))
+
+press(find(window("Scorecard"), pyatspi.ROLE_MENU_ITEM, "Reset"))
+wait_for("the reset rows", lambda: [r.rsplit(" ", 1)[1] for r in rows()] == ["0"] * 5)
+print("after Reset:", rows())
+print("PASS")

@@ -1,0 +1,15 @@
+// The JSON form of a test as `generate` prints it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// One line (no newline) describing testSet after a generation.
+std::string testSetJson(bool result, unsigned long draws);
+
+// Reads one JSON object as `generate` prints it into testSet: keySignature, playedExample,
+// exampleSteps, exampleAccidentals, columnX, keySignatureX and clefX where present (other
+// keys are skipped). The text must be valid JSON, numbers integers in -32768..32767 and
+// arrays of the records' shapes. On bad input testSet is left as it was and error says what
+// and where.
+bool readTestSetJson(std::string_view text, std::string &error);
