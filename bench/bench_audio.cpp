@@ -47,10 +47,17 @@ public:
     running = false;
     thread.join();
   }
-  // The steady time of the first frame at or after fromUs louder than threshold; -1 if
-  // none has been rendered yet.
+  // The steady time of the first frame at or after fromUs louder than threshold, and than
+  // four times what still rang in the 5 ms before it (the last note's tail); -1 if none has
+  // been rendered yet.
   std::int64_t firstSoundAfter(std::int64_t fromUs, float threshold) {
     std::lock_guard lock(mutex);
+    for (std::size_t b = 0; b < blockStartUs.size(); ++b)
+      for (int i = 0; i < frames; ++i) {
+        const std::int64_t at = blockStartUs[b] + std::int64_t{i} * 1'000'000 / audioSampleRate;
+        if (at >= fromUs - 5000 && at < fromUs)
+          threshold = std::max(threshold, 4 * std::fabs(output[(b * frames + i) * 2]));
+      }
     for (std::size_t b = 0; b < blockStartUs.size(); ++b) {
       if (blockStartUs[b] + framesUs <= fromUs)
         continue;
@@ -133,8 +140,8 @@ void noteOnToSound(benchmark::State &state) {
       engine.post({steadyNowUs(), SoundEvent::speakerOff, 0, 0});
     else
       postMidi(engine, steadyNowUs(), {0x80, 69, 0});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     device.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
   state.counters["mean_ms"] = sum / static_cast<double>(count) / 1000;
   state.counters["worst_ms"] = worst / 1000;
