@@ -7,6 +7,8 @@ import time
 
 import pyatspi
 
+import desktop
+
 
 def fail(message):
     print("FAIL:", message)
@@ -128,8 +130,8 @@ if answered != 1:
 print("scorecard after the answer:", rows())
 
 # The scorecard's Help, from its menu with the keyboard.
-subprocess.run(["xdotool", "search", "--sync", "--name", "^Scorecard$", "windowactivate",
-                "--sync", "key", "alt+h"], check=True)
+desktop.activate(desktop.window_id("Scorecard"))
+subprocess.run(["xdotool", "key", "alt+h"], check=True)
 help_window = wait_for("the scorecard's help", lambda: window("Scorecard Help"))
 wait_for("the help text's lines", lambda: labels(help_window) == help_words)
 print("help:", len(labels(help_window)), "lines, the first:", labels(help_window)[0])

@@ -8,6 +8,8 @@ import sys
 import time
 
 import pyatspi
+
+import desktop
 from gi.repository import GLib
 
 DESCRIPTION = re.compile(
@@ -97,10 +99,7 @@ if failures:
     sys.exit(1)
 
 pyatspi.Registry.registerEventListener(on_name_changed, "object:property-change:accessible-name")
-window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                         os.environ["AURELOPHON_PID"], "--name", "^AURELOPHON$"], check=True,
-                        capture_output=True, text=True).stdout.split()[0]
-subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
+desktop.activate(desktop.window_id("AURELOPHON", os.environ["AURELOPHON_PID"]))
 
 tests = 0
 for round_ in range(10):
