@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs the in-process soak (10 000 tests through the real window, SOAK_CYCLES to change it)
 # from build/, or from the build folder given (build-sanitize/ for LeakSanitizer's view).
+# Under AddressSanitizer freed memory waits in its quarantine, so the resident memory grows
+# until the quarantine is full and slowly after; ASAN_OPTIONS=quarantine_size_mb=0 shows it
+# flat.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}

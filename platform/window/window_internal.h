@@ -188,8 +188,9 @@ void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Whether the button owes a drawing that the message loop can make now: it is visible and
 // its window is not minimised.
 bool drawable(const Window *w);
-// Whether the message loop owes a drawing of one of top's owner-drawn buttons that it can
-// make now (the button visible, its window not minimised), outside waits and modal loops.
+// Whether Qt's events are being handled for the program's own message loop (not in a wait
+// or a modal loop) while that loop owes a drawing of one of top's owner-drawn buttons that
+// it can make now: then top's frames are held back.
 bool holdsFrame(const Window *top);
 // Puts on screen what was drawn since the last frame, one frame for each top-level window:
 // now (before a wait), or by releasing the frames held back while drawings were owed.

@@ -24,7 +24,8 @@ loseDisplay() {
   export DISPLAY=:$(cat "$work/display")
   SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$program" 2>"$work/stderr" &
   app=$!
-  if ! xdotool search --sync --limit 1 --onlyvisible --name '^AURELOPHON$' >/dev/null 2>&1; then
+  if ! timeout 20 xdotool search --sync --limit 1 --onlyvisible --name '^AURELOPHON$' \
+    >/dev/null 2>&1; then
     echo "$moment: the window never appeared"
     failures=$((failures + 1))
     return
@@ -40,6 +41,11 @@ loseDisplay() {
   wait "$xvfb" 2>/dev/null
   local status=0
   for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+  if kill -0 "$app" 2>/dev/null; then
+    echo "$moment: still running five seconds after the display went away"
+    kill -9 "$app"
+    failures=$((failures + 1))
+  fi
   wait "$app" || status=$?
   if [ "$status" -ne 1 ]; then
     echo "$moment: exit status $status (over 128 is a signal), expected 1"
