@@ -57,6 +57,9 @@ void startWindowSystem(int &argc, char **argv) {
   unsetenv("QT_SCALE_FACTOR");
   unsetenv("QT_SCREEN_SCALE_FACTORS");
   qtMessageHandler = qInstallMessageHandler(handleQtMessage);
+  // The menu bar stays in the window, where the layout counts on it, and is never handed to
+  // a desktop's global menu (which would also reach for the session bus at start).
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
   application = new QApplication(argc, argv);
   QApplication::setApplicationName(QStringLiteral("AURELOPHON"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.aurelophon.Aurelophon"));

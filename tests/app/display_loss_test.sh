@@ -9,6 +9,8 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
 done
 work=$(mktemp -d)
+# No session bus: libdbus would otherwise try to start one through the display that goes away.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 trap 'kill -9 "${xvfb:-}" "${app:-}" 2>/dev/null; rm -rf "$work"' EXIT
 expected="AURELOPHON: the connection to the display was lost"
 failures=0
