@@ -6,7 +6,7 @@
 #include "resources/program_resources.h"
 #include "tools/cli_options.h"
 #include "tools/commands.h"
-#include "tools/test_set_json.h"
+#include "tools/json_test_set.h"
 #include "tools/tool_io.h"
 
 #include "generation/data_model.h"

@@ -4,7 +4,7 @@
 #include "tools/cli_options.h"
 #include "tools/commands.h"
 #include "tools/draw_stream.h"
-#include "tools/test_set_json.h"
+#include "tools/json_test_set.h"
 #include "tools/tool_io.h"
 
 #include <cerrno>

@@ -13,7 +13,7 @@
 #include "sound/sound_settings.h"
 #include "tools/cli_options.h"
 #include "tools/commands.h"
-#include "tools/test_set_json.h"
+#include "tools/json_test_set.h"
 #include "tools/tool_io.h"
 
 #include <cstdio>

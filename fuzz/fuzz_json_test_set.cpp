@@ -1,7 +1,7 @@
 // The JSON reader on any text: it takes valid tests, refuses the rest without harm, and
 // what it took it writes again in a form it reads back to the same test.
 #include "generation/data_model.h"
-#include "tools/test_set_json.h"
+#include "tools/json_test_set.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The tool's JSON reader takes back what the JSON writer printed, and nothing else.
 #include "generation/generator.h"
-#include "tools/test_set_json.h"
+#include "tools/json_test_set.h"
 
 #include <gtest/gtest.h>
 

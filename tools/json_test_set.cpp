@@ -1,4 +1,4 @@
-#include "tools/test_set_json.h"
+#include "tools/json_test_set.h"
 
 #include "generation/data_model.h"
 
