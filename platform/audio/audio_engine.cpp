@@ -147,6 +147,11 @@ AudioEngine::~AudioEngine() {
 
 void AudioEngine::start(const AudioOptions &options) {
   Parts &p = *parts;
+  // Before any thread of the engine's own starts: see AudioOutput::begin.
+  if (options.openDevice) {
+    p.output = options.output ? options.output : &sdlAudioOutput();
+    p.output->begin();
+  }
   p.periodFrames = options.periodFrames;
   p.latency.store(latencyFor(options.periodFrames));
   p.map = std::make_unique<TimelineMap>(audioSampleRate, p.latency.load());
@@ -163,7 +168,6 @@ void AudioEngine::start(const AudioOptions &options) {
     p.firstAttemptDone = true;
     return;
   }
-  p.output = options.output ? options.output : &sdlAudioOutput();
   if (!options.deviceThread) {
     serviceDevice(steadyNowUs());
     return;

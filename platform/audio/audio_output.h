@@ -7,6 +7,11 @@ public:
   using Render = void (*)(void *user, float *stereo, int frames);
   virtual ~AudioOutput() = default;
 
+  // Called once, on the thread that starts the engine, before the engine starts threads of
+  // its own: SDL connects to the session bus there, which may fork a process to start one;
+  // a fork while another thread of the engine allocates, or beside Qt's bus thread, could
+  // hang the program.
+  virtual void begin() {}
   // Opens a stream of interleaved float stereo at audioSampleRate whose own thread will call
   // render(user, ...) for each period of about periodFrames, once play() is called. Returns
   // the period it got, or 0 when no device can be had. Called only while closed.

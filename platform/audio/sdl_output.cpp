@@ -7,13 +7,18 @@ namespace {
 
 class SdlOutput final : public AudioOutput {
 public:
+  void begin() override {
+    // SDL's audio brings up its event loop, whose handlers would turn SIGINT and SIGTERM
+    // into quit events that nobody reads: the program could then not be stopped that way.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!initialised)
+      initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
+
   int open(int periodFrames, Render r, void *u) override {
     render = r;
     user = u;
     if (!initialised) {
-      // SDL's audio brings up its event loop, whose handlers would turn SIGINT and SIGTERM
-      // into quit events that nobody reads: the program could then not be stopped that way.
-      SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         quit();
         return 0;
