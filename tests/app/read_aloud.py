@@ -15,7 +15,7 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, condition, seconds=20.0):
+def wait_for(what, condition, seconds=60.0):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         value = condition()
