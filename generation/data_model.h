@@ -2,6 +2,8 @@
 // Options dialog and the current test. One program-wide instance of each.
 #pragma once
 
+#include "resources/resource_ids.h"
+
 #include <cstdint>
 
 // A position on the five-line staff, counted downward in diatonic steps: 0 is the
@@ -33,13 +35,13 @@ struct TestOptions {
   std::int16_t startMode = tonicMajor;
   std::int16_t closePosition = 0; // 1: voices of a column within an octave
   // The Options dialog's radio button for each choice; always agrees with the value.
-  std::int16_t notesChoiceId = 105;
-  std::int16_t voicesChoiceId = 101;
-  std::int16_t clefChoiceId = 110;
-  std::int16_t intervalsChoiceId = 130;
-  std::int16_t accidentalsChoiceId = 115;
-  std::int16_t startChoiceId = 120;
-  std::int16_t positionChoiceId = 135;
+  std::int16_t notesChoiceId = optNotesTwo;
+  std::int16_t voicesChoiceId = optVoicesOne;
+  std::int16_t clefChoiceId = optClefTreble;
+  std::int16_t intervalsChoiceId = optDiatonic;
+  std::int16_t accidentalsChoiceId = optAccidentalsNone;
+  std::int16_t startChoiceId = optStartMajor;
+  std::int16_t positionChoiceId = optOpen;
 };
 
 struct TestSet {
