@@ -443,13 +443,16 @@ int defaultIdOf(const DialogTemplate &layout) {
 void runLoop(DialogRecord *record) {
   const QWidget *lastActive = nullptr;
   while (!record->ended && isLive(record->window)) {
-    // A window that the dialog holds back does not stay in front of it: its activation
-    // passes to the dialog.
+    // The window that the dialog holds back does not stay in front of it: its activation
+    // passes to the dialog. Windows without an owner (the scorecard, the help windows) stay
+    // usable beside it.
     QWidget *dialog = record->window->widget;
+    Window *held = windowOf(dialog->parentWidget());
     const QWidget *active = QApplication::activeWindow();
     if (active != lastActive) {
       lastActive = active;
-      if (active != nullptr && active != dialog && QApplication::activeModalWidget() == dialog)
+      if (active != nullptr && active != dialog && held != nullptr && isLive(held) &&
+          active == held->widget)
         dialog->activateWindow();
     }
     // In front, the dialog's keys always have a control to go to: the one that had them, or
@@ -467,6 +470,10 @@ void runLoop(DialogRecord *record) {
     MSG message;
     if (takeQueued(record, &message)) {
       SendMessage(record->window, message.message, message.wParam, message.lParam);
+      continue;
+    }
+    if (takeMessageBeside(held != nullptr ? topLevelOf(held) : nullptr, &message)) {
+      DispatchMessage(&message);
       continue;
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -520,7 +527,7 @@ int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC
   if (wantsFocus && first != nullptr && widget->focusWidget() == nullptr)
     focusControl(entryOf(controls, first), Qt::TabFocusReason);
   if (!record.ended && isLive(dialog)) {
-    widget->setWindowModality(Qt::ApplicationModal);
+    widget->setWindowModality(Qt::WindowModal);
     widget->show();
     widget->raise();
     widget->activateWindow();

@@ -73,6 +73,24 @@ void pumpEvents(QEventLoop::ProcessEventsFlags flags) {
   --loopPumping;
 }
 
+} // namespace
+
+bool takeMessageBeside(const Window *held, MSG *message) {
+  for (int i = 0; i < queueCount; ++i) {
+    const MSG &queued = queue[(queueHead + i) % queueSize];
+    if (!isLive(queued.hwnd) || topLevelOf(queued.hwnd) == held)
+      continue;
+    *message = queued;
+    for (int j = i; j + 1 < queueCount; ++j)
+      queue[(queueHead + j) % queueSize] = queue[(queueHead + j + 1) % queueSize];
+    --queueCount;
+    return true;
+  }
+  return takeOwedWindowPaint(message, held);
+}
+
+namespace {
+
 bool takeNext(MSG *message) {
   sendPendingSizes();
   if (takeQueued(message))

@@ -143,9 +143,9 @@ void windowlayer::watchExposure(Window *w) {
   handle->installEventFilter(&watch);
 }
 
-bool windowlayer::takeOwedWindowPaint(MSG *message) {
+bool windowlayer::takeOwedWindowPaint(MSG *message, const Window *held) {
   for (Window *w : liveWindows())
-    if (w->kind == Window::topLevel && w->paintOwed && w->widget != nullptr &&
+    if (w->kind == Window::topLevel && w != held && w->paintOwed && w->widget != nullptr &&
         w->widget->isVisible() && !w->widget->isMinimized()) {
       // Handed out once: a procedure that does not paint is not asked again and again.
       w->paintOwed = false;

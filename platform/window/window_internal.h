@@ -214,7 +214,10 @@ void sendPendingSizes();
 // Painting of top-level windows (painting.cpp): a WM_PAINT owed, handed out by the message
 // loop when nothing else is queued; the last painting shown on the client.
 void owePaint(Window *w);
-bool takeOwedWindowPaint(MSG *message);
+bool takeOwedWindowPaint(MSG *message, const Window *held = nullptr);
+// For a modal dialog's loop: the first message queued for, or painting owed to, a window that
+// the dialog does not hold back (any but the top-level window held); the rest keep their order.
+bool takeMessageBeside(const Window *held, MSG *message);
 void showPainting(const Window *w, QPainter &painter);
 // Has the window system's exposures of a shown top-level window owe it a painting.
 void watchExposure(Window *w);

@@ -2,6 +2,7 @@
 // known answers, repainted as the counts move; Reset, also during an open question; its Help.
 #include "resources/resource_ids.h"
 #include "shell/scorecard.h"
+#include "tests/platform/window/dialog_driver.h"
 #include "tests/shell/help_fixture.h"
 
 #include <QAction>
@@ -197,6 +198,34 @@ TEST_F(Scorecard, ItStaysUsableWhileItsHelpHoldsTheMainWindow) {
   choose(cmdScoreHide);
   EXPECT_FALSE(widgetOf(scorecard())->isVisible());
   EXPECT_EQ(shown("Scorecard Help").size(), 2U);
+}
+
+// The scorecard has no owner: while the Options dialog holds the main window, its Reset and
+// Hide are handled at once, inside the dialog's own loop.
+TEST_F(Scorecard, ItStaysUsableWhileADialogHoldsTheMainWindow) {
+  command(main, scoreButtonId);
+  start();
+  start();
+  ASSERT_EQ(scoreCounters.testCount, 2);
+  // The menu's entries are triggered as a click would, without running the main loop.
+  auto entry = [this](int index) { return menuBarOf(scorecard())->actions()[index]; };
+  DialogDriver driver({
+      [&](HWND) { entry(0)->trigger(); },
+      [&](HWND) {
+        EXPECT_EQ(scoreCounters.testCount, 1); // the open question, counted anew
+        EXPECT_EQ(scoreCounters.incompleteCount, 1);
+        entry(1)->trigger();
+      },
+      [this](HWND dialog) {
+        EXPECT_FALSE(widgetOf(scorecard())->isVisible());
+        QTest::keyClick(focusIn(dialog), Qt::Key_Escape);
+      },
+  });
+  SendMessage(main, WM_COMMAND, cmdOptions, 0);
+  EXPECT_TRUE(driver.allStepsRan());
+  EXPECT_FALSE(driver.expired);
+  pump();
+  EXPECT_EQ(scoreCounters.testCount, 1); // Cancel leaves the counts as Reset made them
 }
 
 } // namespace
