@@ -29,15 +29,21 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work"
+# Folders of this session's own: window managers started at once by parallel tests do not
+# race for a shared cache or configuration folder.
+export XDG_RUNTIME_DIR="$work" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
 
 dbus-run-session -- bash -c '
   /usr/libexec/at-spi-bus-launcher --launch-immediately &
   launcher=$!
-  openbox >/dev/null 2>&1 &
-  manager=$!
-  # The window manager is ready once it names itself on the root window.
-  for _ in $(seq 200); do
+  # The window manager is ready once it names itself on the root window; one that gave up
+  # while starting is started again.
+  manager=
+  for _ in $(seq 400); do
+    if [ -z "$manager" ] || ! kill -0 "$manager" 2>/dev/null; then
+      openbox >>"$3/openbox.log" 2>&1 &
+      manager=$!
+    fi
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     sleep 0.05
   done
@@ -46,6 +52,11 @@ dbus-run-session -- bash -c '
   export AURELOPHON_PID=$!
   status=0
   /usr/bin/python3 "$2" "${@:4}" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "window manager: $(kill -0 "$manager" 2>/dev/null && echo running || echo gone)" >&2
+    sed "s/^/openbox: /" "$3/openbox.log" >&2
+    sed "s/^/program: /" "$3/program.log" >&2
+  fi
   kill "$AURELOPHON_PID" "$launcher" "$manager" 2>/dev/null || true
   wait "$AURELOPHON_PID" 2>/dev/null || true
   exit $status
