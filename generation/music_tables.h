@@ -43,6 +43,17 @@ inline StaffStep minorTonicStep(KeySignature k) {
 inline std::int16_t scaleDegree(KeySignature k, StaffStep s) {
   return static_cast<std::int16_t>(music_tables_detail::floorMod7(majorTonicStep(k) - s));
 }
+// Semitones by which a written accidental moves a note from where the key signature puts it:
+// a sharp raises and a flat lowers it, a natural undoes the key's sharps or flats.
+inline std::int16_t accidentalShift(KeySignature k, Accidental a) {
+  if (a == accidentalSharp)
+    return 1;
+  if (a == accidentalFlat)
+    return -1;
+  if (a == accidentalNatural)
+    return static_cast<std::int16_t>((k < 0) - (k > 0));
+  return 0;
+}
 // Raising degree d a semitone moves the note this many steps up (0 or 1)...
 inline std::int16_t raiseStepOffset(KeySignature k, std::int16_t d) {
   return music_tables_detail::raiseStepOffsetRows[music_tables_detail::row(k)][d];

@@ -58,14 +58,9 @@ SpelledNote spell(StaffStep step, Accidental accidental) {
   // Octaves are numbered from C: the B, A, G and F below an E..C belong to the octave below.
   note.octave = static_cast<std::int16_t>(7 - u / 7 - (index >= 3 ? 1 : 0) - testOptions.clef);
   // The key signature raises or lowers the letter by the difference between its scale and C's.
-  note.alteration = static_cast<std::int16_t>(keyScaleTable(0, step) - keyScaleTable(k, step));
+  note.alteration = static_cast<std::int16_t>(keyScaleTable(0, step) - keyScaleTable(k, step) +
+                                              accidentalShift(k, accidental));
   note.naturalSign = accidental == accidentalNatural;
-  if (accidental == accidentalSharp)
-    ++note.alteration;
-  else if (accidental == accidentalFlat)
-    --note.alteration;
-  else if (accidental == accidentalNatural)
-    note.alteration = static_cast<std::int16_t>(note.alteration - (k > 0) + (k < 0));
   note.pitch =
       static_cast<std::int16_t>(76 - 12 * (u / 7) - keyScaleTable(0, step) + note.alteration);
   return note;

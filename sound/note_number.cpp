@@ -8,13 +8,6 @@ std::int8_t noteNumber(StaffStep s, KeySignature k, std::int16_t c, Accidental a
   const auto letter = static_cast<std::int16_t>(u % 7);
   auto n = static_cast<std::int16_t>(76 - 12 * octave - keyScaleTable(k, letter));
   n = static_cast<std::int16_t>(n - 12 * c); // each clef level sounds an octave lower
-  if (a == accidentalSharp)
-    ++n;
-  else if (a == accidentalFlat)
-    --n;
-  else if (a == accidentalNatural && k > 0)
-    --n;
-  else if (a == accidentalNatural && k < 0)
-    ++n;
+  n = static_cast<std::int16_t>(n + accidentalShift(k, a));
   return static_cast<std::int8_t>(n);
 }

@@ -102,8 +102,7 @@ struct Window {
   HDC drawingDC = nullptr;   // the context of a drawing under way
   bool drawOwed = false;
   bool focusDrawOwed = false;
-  bool presentPending = false; // drawn into pixels but not yet on screen
-  bool statusLine = false;     // a static text whose changes are announced
+  bool statusLine = false; // a static text whose changes are announced
   // Top-level windows: what the procedure painted last, shown again by every Qt repaint and
   // offered to assistive technology line by line, and whether a WM_PAINT is owed.
   std::vector<PaintedText> paintedTexts;

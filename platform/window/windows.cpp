@@ -632,7 +632,6 @@ void MarkAsStatusLine(HWND window) {
   if (!isLive(window) || window->kind != Window::staticText)
     return;
   window->statusLine = true;
-  installAccessibleFactory();
   refreshAccessible(window->widget);
 }
 
