@@ -1,5 +1,7 @@
 #include "platform/audio/gm_synth.h"
 
+#include "platform/loader/runtime_library.h"
+
 #include <fluidsynth.h>
 
 #include <algorithm>
@@ -13,6 +15,51 @@
 #include <system_error>
 
 namespace {
+
+#define FLUIDSYNTH_FUNCTIONS(F)                                                                    \
+  F(fluid_set_log_function)                                                                        \
+  F(fluid_is_soundfont)                                                                            \
+  F(new_fluid_settings)                                                                            \
+  F(delete_fluid_settings)                                                                         \
+  F(fluid_settings_setnum)                                                                         \
+  F(fluid_settings_setint)                                                                         \
+  F(new_fluid_synth)                                                                               \
+  F(delete_fluid_synth)                                                                            \
+  F(fluid_synth_sfload)                                                                            \
+  F(fluid_synth_noteon)                                                                            \
+  F(fluid_synth_noteoff)                                                                           \
+  F(fluid_synth_key_pressure)                                                                      \
+  F(fluid_synth_cc)                                                                                \
+  F(fluid_synth_program_change)                                                                    \
+  F(fluid_synth_channel_pressure)                                                                  \
+  F(fluid_synth_pitch_bend)                                                                        \
+  F(fluid_synth_all_sounds_off)                                                                    \
+  F(fluid_synth_write_float)
+
+// FluidSynth, loaded by the first thread that loads a SoundFont (the engine's loader).
+struct FluidSynthFunctions {
+  FLUIDSYNTH_FUNCTIONS(RUNTIME_FUNCTION_MEMBER)
+};
+FluidSynthFunctions fluid;
+
+bool findFluidSynthFunctions(FluidSynthFunctions &table, std::string &error) {
+  void *library = openRuntimeLibrary(AURELOPHON_FLUIDSYNTH_SONAME, error);
+  if (library == nullptr)
+    return false;
+  FLUIDSYNTH_FUNCTIONS(RUNTIME_FUNCTION_FIND)
+  return true;
+}
+
+// Loads FluidSynth once; false, with why in error, when it cannot be had.
+bool loadFluidSynth(std::string &error) {
+  static std::once_flag once;
+  static bool loaded = false;
+  static std::string why;
+  std::call_once(once, [] { loaded = findFluidSynthFunctions(fluid, why); });
+  if (!loaded)
+    error = why;
+  return loaded;
+}
 
 // Chosen by measurement (load time, resident memory, sound): FluidR3_GM, with its samples
 // read as presets are selected, loads in 35-60 ms to 33 MB (whole: 170-600 ms, 160 MB),
@@ -38,11 +85,11 @@ void ignoreMessage(int, const char *, void *) {}
 void quietenFluidSynth() {
   static std::once_flag once;
   std::call_once(once, [] {
-    fluid_set_log_function(FLUID_PANIC, keepError, nullptr);
-    fluid_set_log_function(FLUID_ERR, keepError, nullptr);
-    fluid_set_log_function(FLUID_WARN, ignoreMessage, nullptr);
-    fluid_set_log_function(FLUID_INFO, ignoreMessage, nullptr);
-    fluid_set_log_function(FLUID_DBG, ignoreMessage, nullptr);
+    fluid.fluid_set_log_function(FLUID_PANIC, keepError, nullptr);
+    fluid.fluid_set_log_function(FLUID_ERR, keepError, nullptr);
+    fluid.fluid_set_log_function(FLUID_WARN, ignoreMessage, nullptr);
+    fluid.fluid_set_log_function(FLUID_INFO, ignoreMessage, nullptr);
+    fluid.fluid_set_log_function(FLUID_DBG, ignoreMessage, nullptr);
   });
 }
 
@@ -71,10 +118,10 @@ bool soundsATestNote(fluid_synth_t *synth) {
   constexpr int blockFrames = 64;
   constexpr int blocks = 100; // 100 ms at 64 kHz
   float stereo[2 * blockFrames];
-  fluid_synth_noteon(synth, 0, 60, 100);
+  fluid.fluid_synth_noteon(synth, 0, 60, 100);
   float peak = 0.0f;
   for (int b = 0; b < blocks; ++b) {
-    fluid_synth_write_float(synth, blockFrames, stereo, 0, 2, stereo, 1, 2);
+    fluid.fluid_synth_write_float(synth, blockFrames, stereo, 0, 2, stereo, 1, 2);
     for (float x : stereo)
       peak = std::fmax(peak, std::fabs(x));
   }
@@ -93,33 +140,33 @@ struct GmSynth::Parts {
   fluid_synth_t *synth = nullptr;
   ~Parts() {
     if (synth)
-      delete_fluid_synth(synth);
+      fluid.delete_fluid_synth(synth);
     if (settings)
-      delete_fluid_settings(settings);
+      fluid.delete_fluid_settings(settings);
   }
 };
 
 std::unique_ptr<GmSynth::Parts> GmSynth::startFluidSynth(const std::string &soundFontPath,
                                                          int sampleRate, std::string &error) {
   auto parts = std::make_unique<Parts>();
-  parts->settings = new_fluid_settings();
+  parts->settings = fluid.new_fluid_settings();
   if (!parts->settings) {
     error = "FluidSynth settings could not be created";
     return nullptr;
   }
-  fluid_settings_setnum(parts->settings, "synth.sample-rate", sampleRate);
-  fluid_settings_setnum(parts->settings, "synth.gain", gain);
+  fluid.fluid_settings_setnum(parts->settings, "synth.sample-rate", sampleRate);
+  fluid.fluid_settings_setnum(parts->settings, "synth.gain", gain);
   // Only the audio thread plays the synthesiser once it is loaded.
-  fluid_settings_setint(parts->settings, "synth.threadsafe-api", 0);
+  fluid.fluid_settings_setint(parts->settings, "synth.threadsafe-api", 0);
   // Loads the samples of the presets selected at start; a later program change (playback
   // sends none) reads its preset's samples on the audio thread.
-  fluid_settings_setint(parts->settings, "synth.dynamic-sample-loading", 1);
-  parts->synth = new_fluid_synth(parts->settings);
+  fluid.fluid_settings_setint(parts->settings, "synth.dynamic-sample-loading", 1);
+  parts->synth = fluid.new_fluid_synth(parts->settings);
   if (!parts->synth) {
     error = "FluidSynth could not be started";
     return nullptr;
   }
-  if (fluid_synth_sfload(parts->synth, soundFontPath.c_str(), 1) == FLUID_FAILED) {
+  if (fluid.fluid_synth_sfload(parts->synth, soundFontPath.c_str(), 1) == FLUID_FAILED) {
     std::lock_guard lock(logMutex);
     error = "cannot load SoundFont " + soundFontPath +
             (lastFluidError.empty() ? std::string() : ": " + lastFluidError);
@@ -130,13 +177,15 @@ std::unique_ptr<GmSynth::Parts> GmSynth::startFluidSynth(const std::string &soun
 
 std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sampleRate,
                                        std::string &error) {
+  if (!loadFluidSynth(error))
+    return nullptr;
   quietenFluidSynth();
   if (!isRegularFile(soundFontPath)) {
     error = "no SoundFont file at " + soundFontPath;
     return nullptr;
   }
   // Checked first: FluidSynth's loader for other formats prints to stderr on a bad file.
-  if (!fluid_is_soundfont(soundFontPath.c_str())) {
+  if (!fluid.fluid_is_soundfont(soundFontPath.c_str())) {
     error = soundFontPath + " is not a SoundFont";
     return nullptr;
   }
@@ -169,26 +218,26 @@ void GmSynth::send(const MidiMessage &message) {
   const int channel = message.status & 0x0F;
   switch (message.status & 0xF0) {
   case 0x80:
-    fluid_synth_noteoff(synth, channel, message.data1);
+    fluid.fluid_synth_noteoff(synth, channel, message.data1);
     break;
   case 0x90:
     // Velocity 0 is a note-off; FluidSynth treats it so itself.
-    fluid_synth_noteon(synth, channel, message.data1, message.data2);
+    fluid.fluid_synth_noteon(synth, channel, message.data1, message.data2);
     break;
   case 0xA0:
-    fluid_synth_key_pressure(synth, channel, message.data1, message.data2);
+    fluid.fluid_synth_key_pressure(synth, channel, message.data1, message.data2);
     break;
   case 0xB0:
-    fluid_synth_cc(synth, channel, message.data1, message.data2);
+    fluid.fluid_synth_cc(synth, channel, message.data1, message.data2);
     break;
   case 0xC0:
-    fluid_synth_program_change(synth, channel, message.data1);
+    fluid.fluid_synth_program_change(synth, channel, message.data1);
     break;
   case 0xD0:
-    fluid_synth_channel_pressure(synth, channel, message.data1);
+    fluid.fluid_synth_channel_pressure(synth, channel, message.data1);
     break;
   case 0xE0:
-    fluid_synth_pitch_bend(synth, channel, message.data1 | (message.data2 << 7));
+    fluid.fluid_synth_pitch_bend(synth, channel, message.data1 | (message.data2 << 7));
     break;
   default:
     break;
@@ -196,11 +245,11 @@ void GmSynth::send(const MidiMessage &message) {
 }
 
 void GmSynth::allSoundsOff() {
-  fluid_synth_all_sounds_off(parts->synth, -1);
+  fluid.fluid_synth_all_sounds_off(parts->synth, -1);
 }
 
 void GmSynth::render(float *stereo, int frames) {
-  fluid_synth_write_float(parts->synth, frames, stereo, 0, 2, stereo, 1, 2);
+  fluid.fluid_synth_write_float(parts->synth, frames, stereo, 0, 2, stereo, 1, 2);
 }
 
 std::vector<std::string> soundFontCandidates() {
@@ -230,6 +279,10 @@ std::unique_ptr<GmSynth> loadDefaultSynth(int sampleRate, std::string &error) {
   const auto candidates = soundFontCandidates();
   if (candidates.empty()) {
     error = "no SoundFont found";
+    return nullptr;
+  }
+  if (!loadFluidSynth(error)) {
+    std::fprintf(stderr, "aurelophon: %s; the built-in synthesiser is off\n", error.c_str());
     return nullptr;
   }
   const char *chosen = std::getenv("AURELOPHON_SOUNDFONT");

@@ -1,25 +1,69 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/sample_rate.h"
 
+#include "platform/loader/runtime_library.h"
+
 #include <SDL.h>
 
+#include <mutex>
+#include <string>
+
 namespace {
+
+#define SDL_FUNCTIONS(F)                                                                           \
+  F(SDL_SetHint)                                                                                   \
+  F(SDL_InitSubSystem)                                                                             \
+  F(SDL_QuitSubSystem)                                                                             \
+  F(SDL_OpenAudioDevice)                                                                           \
+  F(SDL_PauseAudioDevice)                                                                          \
+  F(SDL_CloseAudioDevice)                                                                          \
+  F(SDL_GetAudioDeviceStatus)                                                                      \
+  F(SDL_TLSCleanup)
+
+// SDL, loaded when the output is first begun or opened.
+struct SdlFunctions {
+  SDL_FUNCTIONS(RUNTIME_FUNCTION_MEMBER)
+};
+SdlFunctions sdl;
+
+bool findSdlFunctions(SdlFunctions &table, std::string &error) {
+  void *library = openRuntimeLibrary(AURELOPHON_SDL_SONAME, error);
+  if (library == nullptr)
+    return false;
+  SDL_FUNCTIONS(RUNTIME_FUNCTION_FIND)
+  return true;
+}
+
+// Without the library there is no device to be had, as on a machine without sound.
+bool loadSdl() {
+  static std::once_flag once;
+  static bool loaded = false;
+  std::call_once(once, [] {
+    std::string error;
+    loaded = findSdlFunctions(sdl, error);
+  });
+  return loaded;
+}
 
 class SdlOutput final : public AudioOutput {
 public:
   void begin() override {
     // SDL's audio brings up its event loop, whose handlers would turn SIGINT and SIGTERM
     // into quit events that nobody reads: the program could then not be stopped that way.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!loadSdl())
+      return;
+    sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!initialised)
-      initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+      initialised = sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   }
 
   int open(int periodFrames, Render r, void *u) override {
     render = r;
     user = u;
+    if (!loadSdl())
+      return 0;
     if (!initialised) {
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      if (sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         quit();
         return 0;
       }
@@ -33,7 +77,7 @@ public:
     wanted.callback = callback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    device = sdl.SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
       quit();
       return 0;
@@ -41,19 +85,19 @@ public:
     return obtained.samples;
   }
 
-  void play() override { SDL_PauseAudioDevice(device, 0); }
+  void play() override { sdl.SDL_PauseAudioDevice(device, 0); }
 
   // Also stops the subsystem: while closed the program then keeps no connection to a sound
   // server, and the next open finds whatever is there by then (a restarted server, say),
   // where the driver chosen before might never open again.
   void close() override {
-    SDL_CloseAudioDevice(device);
+    sdl.SDL_CloseAudioDevice(device);
     device = 0;
     quit();
   }
 
   bool lost() override {
-    return device != 0 && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
+    return device != 0 && sdl.SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
   }
 
 private:
@@ -66,9 +110,9 @@ private:
   // free when the engine's device thread ends.
   void quit() {
     if (initialised)
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      sdl.SDL_QuitSubSystem(SDL_INIT_AUDIO);
     initialised = false;
-    SDL_TLSCleanup();
+    sdl.SDL_TLSCleanup();
   }
   SDL_AudioDeviceID device = 0;
   bool initialised = false;

@@ -1,8 +1,49 @@
 #include "platform/midi/sequencer_out.h"
 
+#include "platform/loader/runtime_library.h"
+
 #include <alsa/asoundlib.h>
 
+#include <mutex>
+#include <string>
+
 namespace {
+
+#define ALSA_FUNCTIONS(F)                                                                          \
+  F(snd_lib_error_set_handler)                                                                     \
+  F(snd_seq_open)                                                                                  \
+  F(snd_seq_close)                                                                                 \
+  F(snd_seq_set_client_name)                                                                       \
+  F(snd_seq_create_simple_port)                                                                    \
+  F(snd_seq_event_output_direct)                                                                   \
+  F(snd_midi_event_new)                                                                            \
+  F(snd_midi_event_free)                                                                           \
+  F(snd_midi_event_encode_byte)
+
+// The ALSA library, loaded when the port is first opened.
+struct AlsaFunctions {
+  ALSA_FUNCTIONS(RUNTIME_FUNCTION_MEMBER)
+};
+AlsaFunctions alsa;
+
+bool findAlsaFunctions(AlsaFunctions &table, std::string &error) {
+  void *library = openRuntimeLibrary(AURELOPHON_ALSA_SONAME, error);
+  if (library == nullptr)
+    return false;
+  ALSA_FUNCTIONS(RUNTIME_FUNCTION_FIND)
+  return true;
+}
+
+// A machine without the ALSA library has no sequencer either: no port, as without one.
+bool loadAlsa() {
+  static std::once_flag once;
+  static bool loaded = false;
+  std::call_once(once, [] {
+    std::string error;
+    loaded = findAlsaFunctions(alsa, error);
+  });
+  return loaded;
+}
 
 // ALSA reports its failures on stderr; a machine without a sequencer is normal here.
 void ignoreAlsaError(const char *, int, const char *, int, const char *, ...) {}
@@ -15,9 +56,9 @@ struct SequencerOut::Parts {
   int port = -1;
   ~Parts() {
     if (encoder)
-      snd_midi_event_free(encoder);
+      alsa.snd_midi_event_free(encoder);
     if (seq)
-      snd_seq_close(seq);
+      alsa.snd_seq_close(seq);
   }
 };
 
@@ -27,17 +68,19 @@ SequencerOut::~SequencerOut() = default;
 bool SequencerOut::open() {
   if (parts)
     return true;
-  snd_lib_error_set_handler(ignoreAlsaError);
+  if (!loadAlsa())
+    return false;
+  alsa.snd_lib_error_set_handler(ignoreAlsaError);
   auto opened = std::make_unique<Parts>();
-  if (snd_seq_open(&opened->seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) < 0) {
+  if (alsa.snd_seq_open(&opened->seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) < 0) {
     opened->seq = nullptr;
     return false;
   }
-  snd_seq_set_client_name(opened->seq, "AURELOPHON");
-  opened->port = snd_seq_create_simple_port(
+  alsa.snd_seq_set_client_name(opened->seq, "AURELOPHON");
+  opened->port = alsa.snd_seq_create_simple_port(
       opened->seq, "AURELOPHON", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
       SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-  if (opened->port < 0 || snd_midi_event_new(16, &opened->encoder) < 0)
+  if (opened->port < 0 || alsa.snd_midi_event_new(16, &opened->encoder) < 0)
     return false;
   parts = std::move(opened);
   return true;
@@ -52,10 +95,10 @@ void SequencerOut::send(std::uint8_t byte) {
     return;
   snd_seq_event_t event;
   snd_seq_ev_clear(&event);
-  if (snd_midi_event_encode_byte(parts->encoder, byte, &event) != 1)
+  if (alsa.snd_midi_event_encode_byte(parts->encoder, byte, &event) != 1)
     return;
   snd_seq_ev_set_source(&event, static_cast<unsigned char>(parts->port));
   snd_seq_ev_set_subs(&event);
   snd_seq_ev_set_direct(&event);
-  snd_seq_event_output_direct(parts->seq, &event);
+  alsa.snd_seq_event_output_direct(parts->seq, &event);
 }
