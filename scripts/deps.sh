@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core
+  qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core
   libfluidsynth-dev libsdl2-dev libasound2-dev libsndfile1-dev libpng-dev
   nlohmann-json3-dev libcli11-dev
   timgm6mb-soundfont fluid-soundfont-gm

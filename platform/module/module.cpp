@@ -1,6 +1,7 @@
 #include "platform/module/module.h"
 #include "platform/module/module_probes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -122,11 +123,22 @@ HBITMAP LoadBitmap(HINSTANCE instance, const char *name) {
     return nullptr;
   const int rowBytes = (image->width + 7) / 8;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(image->width * image->height));
-  for (int y = 0; y < image->height; ++y)
-    for (int x = 0; x < image->width; ++x) {
-      const bool black = (image->bits[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;
-      pixels[static_cast<std::size_t>(y * image->width + x)] = black ? 0 : 255;
+  std::uint8_t *pixel = pixels.data();
+  for (int y = 0; y < image->height; ++y) {
+    const std::uint8_t *row = image->bits + y * rowBytes;
+    // A set bit is black, the first pixel the byte's highest bit; all-white and all-black
+    // bytes, most of a glyph, are filled whole.
+    for (int x = 0; x < image->width; x += 8) {
+      const int count = std::min(8, image->width - x);
+      const std::uint8_t bits = row[x / 8];
+      if (bits == 0x00 || bits == 0xFF)
+        std::memset(pixel, bits == 0 ? 255 : 0, static_cast<std::size_t>(count));
+      else
+        for (int b = 0; b < count; ++b)
+          pixel[b] = (bits >> (7 - b)) & 1 ? 0 : 255;
+      pixel += count;
     }
+  }
   return CreateBitmapFromPixels(image->width, image->height, pixels.data());
 }
 

@@ -7,10 +7,12 @@
 #include <QFontDatabase>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <fontconfig/fontconfig.h>
 #include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 using namespace windowlayer;
 
@@ -20,6 +22,7 @@ namespace {
 // that ends the process while events are being handled finds it still there.
 QApplication *application = nullptr;
 QtMessageHandler qtMessageHandler = nullptr;
+std::thread fontConfigurationReader;
 
 const char *const systemFontFamily = "DejaVu Sans";
 
@@ -60,21 +63,33 @@ void startWindowSystem(int &argc, char **argv) {
   // The menu bar stays in the window, where the layout counts on it, and is never handed to
   // a desktop's global menu (which would also reach for the session bus at start).
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+  // The font configuration (the system's configuration files, read once a run) is the
+  // larger part of the window system's start: it is read beside the connection to the
+  // display and the program's own start, until the first window needs it.
+  fontConfigurationReader = std::thread([] { FcInit(); });
   application = new QApplication(argc, argv);
   QApplication::setApplicationName(QStringLiteral("AURELOPHON"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.aurelophon.Aurelophon"));
+  QApplication::setFont(systemFont());
+  installKeyCapture();
+  installAccessibleFactory();
+}
+
+void windowlayer::finishFontSetUp() {
+  if (!fontConfigurationReader.joinable())
+    return;
+  fontConfigurationReader.join();
   // Without it every text still shows, in whatever font the system has, or as empty boxes.
   if (!QFontDatabase::families().contains(QString::fromLatin1(systemFontFamily)))
     std::fprintf(stderr,
                  "AURELOPHON: the font %s is missing; it comes with the package "
                  "fonts-dejavu-core\n",
                  systemFontFamily);
-  QApplication::setFont(systemFont());
-  installKeyCapture();
-  installAccessibleFactory();
 }
 
 void stopWindowSystem() {
+  if (fontConfigurationReader.joinable())
+    fontConfigurationReader.join();
   while (!liveWindows().empty())
     DestroyWindow(liveWindows().back());
   delete application;

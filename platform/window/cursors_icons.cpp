@@ -12,6 +12,7 @@ const Brush whiteBrush{0xFFFFFFu};
 const Cursor arrowCursor{IDC_ARROW};
 const Cursor waitCursor{IDC_WAIT};
 const Cursor *currentCursor = &arrowCursor;
+constexpr int largestWindowIcon = 64;
 
 } // namespace
 
@@ -27,6 +28,11 @@ HICON LoadIcon(HINSTANCE instance, const char *name) {
   for (int i = 0; i < resource->imageCount; ++i) {
     QPixmap pixmap;
     const IconImage &image = resource->images[i];
+    // A window's icon shows at most this large (title bar, task switcher); the launcher's
+    // larger pictures are the installed icon files. Decoding them here, and handing them to
+    // the window manager with the window, would only slow the start.
+    if (image.size > largestWindowIcon)
+      continue;
     if (pixmap.loadFromData(image.png, static_cast<uint>(image.pngSize), "PNG"))
       icon.icon.addPixmap(pixmap);
   }

@@ -221,6 +221,9 @@ void showPainting(const Window *w, QPainter &painter);
 // Has the window system's exposures of a shown top-level window owe it a painting.
 void watchExposure(Window *w);
 
+// Waits for the font configuration read at start, and says once when the system font is
+// missing; before the first window, dialog or message box, which are the first to need fonts.
+void finishFontSetUp();
 void sendSize(Window *w);
 void buildMenuBar(Window *w);
 void installKeyCapture();

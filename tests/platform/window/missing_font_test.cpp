@@ -1,6 +1,6 @@
 // Without the system font the window system says on stderr which font is missing and which
-// package brings it. A program of its own: the fonts the machine has are hidden from it
-// before the window system starts.
+// package brings it, once, when the first window comes up. A program of its own: the fonts
+// the machine has are hidden from it before the window system starts.
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +29,25 @@ TEST(SystemFont, AMissingFontIsNamedWithItsPackage) {
   char name[] = "missing_font_test";
   char *argv[] = {name, nullptr};
   startWindowSystem(argc, argv);
+  WNDCLASS c;
+  c.lpfnWndProc = DefWindowProc;
+  c.lpszClassName = "FontWClass";
+  ASSERT_TRUE(RegisterClass(&c));
+  for (int i = 0; i < 2; ++i) {
+    HWND window = CreateWindow("FontWClass", "Font", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    DestroyWindow(window);
+  }
   const std::string said = testing::internal::GetCapturedStderr();
   stopWindowSystem();
   std::remove(path);
 
-  EXPECT_NE(said.find("AURELOPHON: the font DejaVu Sans is missing; it comes with the package "
-                      "fonts-dejavu-core\n"),
-            std::string::npos)
-      << said;
+  const std::string message =
+      "AURELOPHON: the font DejaVu Sans is missing; it comes with the package fonts-dejavu-core\n";
+  const std::size_t at = said.find(message);
+  EXPECT_NE(at, std::string::npos) << said;
+  EXPECT_EQ(said.find(message, at + 1), std::string::npos) << "said more than once: " << said;
 }
 
 } // namespace
