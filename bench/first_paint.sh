@@ -3,6 +3,9 @@
 # Xvfb: RUNS rounds (default 20), each starting the program with sound, the program without
 # an audio device, and xmessage, one after the other. Prints the median, min and max of each
 # in milliseconds and the program's medians as a ratio of xmessage's.
+# All three run as on a desktop, in the caller's locale and with a session bus of their own:
+# without one, libdbus would start a bus through the display on the program's first use of
+# it, which no desktop session does.
 # Usage: bench/first_paint.sh [BUILD_DIR] (default build/); PROGRAM names another binary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +13,7 @@ build=${1:-build}
 runs=${RUNS:-20}
 program=${PROGRAM:-$build/app/aurelophon}
 probe=$build/bench/first_paint_probe
-for tool in Xvfb xmessage; do
+for tool in Xvfb xmessage dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "first_paint.sh: $tool is missing" >&2; exit 2; }
 done
 [ -x "$program" ] && [ -x "$probe" ] || { echo "first_paint.sh: build $program and $probe first" >&2; exit 2; }
@@ -23,15 +26,21 @@ trap 'kill "$xvfb" 2>/dev/null; rm -f "$displayFile"' EXIT
 for _ in $(seq 100); do [ -s "$displayFile" ] && break; sleep 0.05; done
 export DISPLAY=:$(cat "$displayFile")
 
-sound=() silent=() trivial=()
-for _ in $(seq "$runs"); do
-  sound+=("$("$probe" "$program")")
-  sleep 0.2
-  silent+=("$(SDL_AUDIODRIVER=dummy "$probe" "$program")")
-  sleep 0.2
-  trivial+=("$(LC_ALL=C "$probe" xmessage -center AURELOPHON)")
-  sleep 0.2
-done
+# One line of three figures (microseconds) per round, from inside the session.
+rounds=$(dbus-run-session -- bash -c '
+  for _ in $(seq "$1"); do
+    sound=$("$2" "$3")
+    sleep 0.2
+    silent=$(SDL_AUDIODRIVER=dummy "$2" "$3")
+    sleep 0.2
+    trivial=$("$2" xmessage -center AURELOPHON 2>/dev/null)
+    sleep 0.2
+    echo "$sound $silent $trivial"
+  done' _ "$runs" "$probe" "$program" 2>/dev/null)
+mapfile -t sound < <(awk '{ print $1 }' <<<"$rounds")
+mapfile -t silent < <(awk '{ print $2 }' <<<"$rounds")
+mapfile -t trivial < <(awk '{ print $3 }' <<<"$rounds")
+[ "${#trivial[@]}" -eq "$runs" ] || { echo "first_paint.sh: a run drew nothing" >&2; exit 1; }
 
 # median min max in milliseconds of the microsecond figures given
 summary() {
