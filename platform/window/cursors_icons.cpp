@@ -2,6 +2,8 @@
 #include "platform/window/window_internal.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageReader>
 #include <QPixmap>
 
 #include <deque>
@@ -26,15 +28,22 @@ HICON LoadIcon(HINSTANCE instance, const char *name) {
       return &icon;
   Icon &icon = icons.emplace_back(Icon{resource, QIcon()});
   for (int i = 0; i < resource->imageCount; ++i) {
-    QPixmap pixmap;
     const IconImage &image = resource->images[i];
     // A window's icon shows at most this large (title bar, task switcher); the launcher's
     // larger pictures are the installed icon files. Decoding them here, and handing them to
     // the window manager with the window, would only slow the start.
     if (image.size > largestWindowIcon)
       continue;
-    if (pixmap.loadFromData(image.png, static_cast<uint>(image.pngSize), "PNG"))
-      icon.icon.addPixmap(pixmap);
+    // Read by Qt's own PNG reader alone: guessing the format would first load every image
+    // plugin there is.
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(image.png),
+                                               static_cast<qsizetype>(image.pngSize));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage picture = reader.read();
+    if (!picture.isNull())
+      icon.icon.addPixmap(QPixmap::fromImage(picture));
   }
   return &icon;
 }
