@@ -330,6 +330,10 @@ bool StretchBlt(HDC dst, int x, int y, int dw, int dh, HDC src, int sx, int sy, 
     return false;
   const Surface d = surfaceOf(dst), s = surfaceOf(src);
   const bool merge = dst->stretchMode == BLACKONWHITE;
+  // A source wholly inside its bitmap (the glyphs, scaled at every resize) is read straight
+  // from its rows.
+  const bool inside =
+      s.pixels != nullptr && sx >= 0 && sy >= 0 && sx + sw <= s.width && sy + sh <= s.height;
   for (int row = 0; row < dh; ++row) {
     int firstRow = 0, lastRow = 0;
     sourceSpan(row, dh, sh, merge, firstRow, lastRow);
@@ -337,9 +341,17 @@ bool StretchBlt(HDC dst, int x, int y, int dw, int dh, HDC src, int sx, int sy, 
       int firstColumn = 0, lastColumn = 0;
       sourceSpan(column, dw, sw, merge, firstColumn, lastColumn);
       std::uint8_t value = 255;
-      for (int r = firstRow; r < lastRow; ++r)
-        for (int c = firstColumn; c < lastColumn; ++c)
-          value = static_cast<std::uint8_t>(value & readPixel(s, sx + c, sy + r));
+      for (int r = firstRow; r < lastRow; ++r) {
+        if (inside) {
+          const std::uint8_t *source =
+              s.pixels + static_cast<std::ptrdiff_t>(sy + r) * s.width + sx;
+          for (int c = firstColumn; c < lastColumn; ++c)
+            value = static_cast<std::uint8_t>(value & source[c]);
+        } else {
+          for (int c = firstColumn; c < lastColumn; ++c)
+            value = static_cast<std::uint8_t>(value & readPixel(s, sx + c, sy + r));
+        }
+      }
       writePixel(d, x + column, y + row, value, rop);
     }
   }
