@@ -222,7 +222,8 @@ void showPainting(const Window *w, QPainter &painter);
 void watchExposure(Window *w);
 
 // Waits for the font configuration read at start, and says once when the system font is
-// missing; before the first window, dialog or message box, which are the first to need fonts.
+// missing; before the first window, dialog or message box, which are the first to need
+// fonts, or sooner in the first wait of the program.
 void finishFontSetUp();
 void sendSize(Window *w);
 void buildMenuBar(Window *w);
