@@ -1,5 +1,6 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/sample_rate.h"
+#include "platform/clock/steady_time.h"
 
 #include <SDL.h>
 
@@ -7,23 +8,14 @@ namespace {
 
 class SdlOutput final : public AudioOutput {
 public:
-  void begin() override {
-    // SDL's audio brings up its event loop, whose handlers would turn SIGINT and SIGTERM
-    // into quit events that nobody reads: the program could then not be stopped that way.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!initialised)
-      initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  }
+  void begin() override { initialise(); }
 
   int open(int periodFrames, Render r, void *u) override {
     render = r;
     user = u;
-    if (!initialised) {
-      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        quit();
-        return 0;
-      }
-      initialised = true;
+    if (!initialise()) {
+      quit();
+      return 0;
     }
     SDL_AudioSpec wanted{};
     wanted.freq = audioSampleRate;
@@ -57,10 +49,18 @@ public:
   }
 
 private:
+  bool initialise() {
+    // SDL's audio brings up its event loop, whose handlers would turn SIGINT and SIGTERM
+    // into quit events that nobody reads: the program could then not be stopped that way.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!initialised)
+      initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return initialised;
+  }
   static void callback(void *self, Uint8 *stream, int length) {
     auto *output = static_cast<SdlOutput *>(self);
     output->render(output->user, reinterpret_cast<float *>(stream),
-                   length / static_cast<int>(2 * sizeof(float)));
+                   length / static_cast<int>(2 * sizeof(float)), steadyNowUs());
   }
   // Also frees what SDL keeps for the calling thread (its error text), which it would not
   // free when the engine's device thread ends.
