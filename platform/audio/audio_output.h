@@ -29,8 +29,12 @@ public:
 
 // A sound server through libpulse (PulseAudio, or PipeWire's pulse server).
 AudioOutput &pulseAudioOutput();
-// The machine's default audio device through SDL2 (ALSA and the others SDL knows).
+// The machine's default audio device through SDL2 (ALSA and the others SDL knows), in
+// periods of at least sdlPeriodFrames: its drivers keep about one period ahead of the
+// device, and with 8 ms periods recordings through PulseAudio had holes in about one run in
+// four.
 AudioOutput &sdlAudioOutput();
+inline constexpr int sdlPeriodFrames = 1024;
 // The program's output: at each open, the sound server when one answers, else SDL's device.
 // With SDL_AUDIODRIVER set it is SDL's device alone, through the driver that names.
 AudioOutput &defaultAudioOutput();

@@ -62,7 +62,7 @@ private:
 
   bool connect() {
     failed = false;
-    closing = false;
+    running = false;
     mainloop = pa_threaded_mainloop_new();
     if (!mainloop)
       return false;
@@ -114,6 +114,7 @@ private:
       period = std::max(1, static_cast<int>(got->minreq) / frameBytes);
       fullUs = std::int64_t{static_cast<int>(got->tlength - got->minreq) / frameBytes} * 1'000'000 /
                audioSampleRate;
+      running = true;
     }
     pa_threaded_mainloop_unlock(mainloop);
     return ready;
@@ -122,7 +123,7 @@ private:
   void teardown() {
     if (mainloop)
       pa_threaded_mainloop_lock(mainloop);
-    closing = true;
+    running = false;
     if (stream) {
       pa_stream_set_write_callback(stream, nullptr, nullptr);
       pa_stream_disconnect(stream);
@@ -146,7 +147,7 @@ private:
   void stateChanged(bool gone) {
     if (gone) {
       failed = true;
-      if (!closing)
+      if (running)
         isLost.store(true);
     }
     pa_threaded_mainloop_signal(mainloop, 0);
@@ -210,9 +211,9 @@ private:
   std::atomic<bool> playing{false};
   std::atomic<bool> isLost{false};
   // The main loop's, under its lock: a state callback said the server or the stream went
-  // away; the device thread is closing the stream (which is no loss).
+  // away; the stream is open and not being closed, so that going away is a loss.
   bool failed = false;
-  bool closing = false;
+  bool running = false;
 };
 
 } // namespace

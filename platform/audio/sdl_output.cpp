@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace {
 
 class SdlOutput final : public AudioOutput {
@@ -21,7 +23,7 @@ public:
     wanted.freq = audioSampleRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
-    wanted.samples = static_cast<Uint16>(periodFrames);
+    wanted.samples = static_cast<Uint16>(std::max(periodFrames, sdlPeriodFrames));
     wanted.callback = callback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
