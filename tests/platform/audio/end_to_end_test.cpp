@@ -161,8 +161,9 @@ bool havePulse() {
   return onPath("pulseaudio") && onPath("parec");
 }
 
-// Plays both modes through the engine's default output and checks the recording.
-void hearBothModesInTimeAndInTune() {
+// Plays both modes through the engine's default output, which must open with periodFrames,
+// and checks the recording.
+void hearBothModesInTimeAndInTune(int periodFrames) {
   const bool haveFont = !soundFontCandidates().empty();
   PrivatePulse server;
   ASSERT_TRUE(server.start()) << "the PulseAudio server did not come up";
@@ -176,6 +177,8 @@ void hearBothModesInTimeAndInTune() {
   TeeSink sink(startAudio());
   AudioEngine &engine = startAudio();
   ASSERT_TRUE(engine.waitForDevice());
+  EXPECT_EQ(engine.latencyUs(), periodFrames * 1'000'000LL / audioSampleRate + 2000)
+      << "not the output expected";
   EXPECT_EQ(engine.waitForSynth(), haveFont);
   // The stream runs, and closes after its silence: the first playback opens it again, the
   // second finds it open.
@@ -273,14 +276,14 @@ TEST(EndToEnd, TheServersOutputHearsBothModesInTimeAndInTune) {
   if (!havePulse())
     GTEST_SKIP() << "pulseaudio or parec is not installed";
   ScopedEnv driver("SDL_AUDIODRIVER", nullptr);
-  hearBothModesInTimeAndInTune();
+  hearBothModesInTimeAndInTune(AudioOptions{}.periodFrames);
 }
 
 TEST(EndToEnd, SdlsPulseAudioDriverHearsBothModesInTimeAndInTune) {
   if (!havePulse())
     GTEST_SKIP() << "pulseaudio or parec is not installed";
   ScopedEnv driver("SDL_AUDIODRIVER", "pulseaudio");
-  hearBothModesInTimeAndInTune();
+  hearBothModesInTimeAndInTune(sdlPeriodFrames);
 }
 
 // Renders silence and keeps how the block times of the stream advanced.
