@@ -17,7 +17,7 @@ struct AudioOptions {
   bool openSequencer = true; // false: no ALSA sequencer port
   // Frames per block the stream asks for: 4 ms, so that an event is rendered 6 ms after its
   // stamp (the latency: one period and a margin). The sound server keeps three periods more
-  // in its buffer, so that the render thread may be held up for 12 ms without a hole in the
+  // in its buffer, so that the render thread may be held up for 11 ms without a hole in the
   // sound; see pulse_output.cpp. SDL's device keeps about one period, so it takes at least
   // sdlPeriodFrames.
   int periodFrames = 256;

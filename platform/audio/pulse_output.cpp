@@ -12,8 +12,10 @@ namespace {
 
 constexpr int frameBytes = 2 * static_cast<int>(sizeof(float));
 // The server's buffer for the stream, in periods. At each request it still holds all but
-// one of them, so the render thread may be held up for that long (12 ms at 256-frame
-// periods) before the sink runs dry.
+// one of them, so the render thread may be held up for about that long (12 ms at 256-frame
+// periods, less what the sink is short of its own latency: 11 ms held up on a null sink
+// underran nothing, 12 ms did) before the sink runs dry. Each period more costs a period of
+// latency between the rendered frame and the sink.
 constexpr std::uint32_t targetPeriods = 4;
 // How long an open waits for a server that does not answer.
 constexpr std::int64_t connectTimeoutUs = 1'000'000;
