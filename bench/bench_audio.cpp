@@ -1,8 +1,10 @@
 // The real-time audio path without a sound card: a thread plays the device's part, calling
-// the engine's callback every period (1024 frames) on the steady clock, as a device's own clock
-// would; the program's playback runs on the real clock and posts into the engine.
-//   noteOnToSound: from a note-on's stamp to the frame where it is first heard: the fixed
-//     latency (one period and a margin), plus the synthesiser's block and attack.
+// the engine's callback every period (256 frames, the default) on the steady clock, as a
+// device's own clock would; the program's playback runs on the real clock and posts into the
+// engine.
+//   noteOnToSound: from a note-on's stamp to the frame where it is first rendered: the fixed
+//     latency (one period and a margin), plus the synthesiser's block and attack; at the
+//     default period and at SDL's. A sound server plays the frame its buffer's length later.
 //   onsetSpacing: 16 beats at tempo 184 (326 ms), each beat's start found in the captured
 //     device output by lining it up against the offline render of the same events.
 //   renderPeriod: processor time of one callback with a three-voice chord sounding.
@@ -10,6 +12,7 @@
 //     loads it (samples read as presets are selected); memory is clean when each runs alone
 //     (--benchmark_filter=loadSoundFont/0).
 #include "platform/audio/audio_engine.h"
+#include "platform/audio/audio_output.h"
 #include "platform/audio/gm_synth.h"
 #include "platform/audio/offline_render.h"
 #include "platform/clock/real_clock.h"
@@ -147,9 +150,9 @@ void noteOnToSound(benchmark::State &state) {
   state.counters["worst_ms"] = worst / 1000;
   state.counters["latency_ms"] = static_cast<double>(engine.latencyUs()) / 1000;
 }
-// Modes 1 (speaker) and 2 (MIDI), at the device's period and at half of it.
+// Modes 1 (speaker) and 2 (MIDI), at the default period and at SDL's.
 BENCHMARK(noteOnToSound)
-    ->ArgsProduct({{1, 2}, {period, period / 2}})
+    ->ArgsProduct({{1, 2}, {period, sdlPeriodFrames}})
     ->Iterations(12)
     ->Unit(benchmark::kMillisecond);
 

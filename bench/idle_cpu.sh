@@ -25,10 +25,10 @@ cleanup() {
 trap cleanup EXIT
 mkdir -p "$dir/home"
 export HOME=$dir/home XDG_RUNTIME_DIR=$dir PULSE_RUNTIME_PATH=$dir/pulse
-export PULSE_SERVER=unix:$dir/native SDL_AUDIODRIVER=pulseaudio QT_QPA_PLATFORM=offscreen
+export PULSE_SERVER=unix:$dir/native QT_QPA_PLATFORM=offscreen
 # Away from a desktop's session bus and display, whose own sound server holds the names a
 # second server would ask for.
-unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
+unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY SDL_AUDIODRIVER
 
 ticks() { # utime + stime of a process, in clock ticks
   awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev fonts-dejavu-core
-  libfluidsynth-dev libsdl2-dev libasound2-dev libsndfile1-dev libpng-dev
+  libfluidsynth-dev libsdl2-dev libpulse-dev libasound2-dev libsndfile1-dev libpng-dev
   nlohmann-json3-dev libcli11-dev
   timgm6mb-soundfont fluid-soundfont-gm
   pulseaudio pulseaudio-utils

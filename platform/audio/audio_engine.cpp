@@ -105,8 +105,8 @@ struct AudioEngine::Parts {
     stream.store(streamRunning);
     const int got = output->open(
         periodFrames,
-        [](void *user, float *stereo, int frames) {
-          static_cast<AudioEngine *>(user)->renderPeriod(stereo, frames, steadyNowUs());
+        [](void *user, float *stereo, int frames, std::int64_t nowUs) {
+          static_cast<AudioEngine *>(user)->renderPeriod(stereo, frames, nowUs);
         },
         engine);
     if (got == 0) {
@@ -149,7 +149,7 @@ void AudioEngine::start(const AudioOptions &options) {
   Parts &p = *parts;
   // Before any thread of the engine's own starts: see AudioOutput::begin.
   if (options.openDevice) {
-    p.output = options.output ? options.output : &sdlAudioOutput();
+    p.output = options.output ? options.output : &defaultAudioOutput();
     p.output->begin();
   }
   p.periodFrames = options.periodFrames;

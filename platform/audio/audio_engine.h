@@ -15,11 +15,13 @@ struct AudioOptions {
   bool openDevice = true;    // false: no audio stream (the benchmarks drive renderPeriod)
   bool loadSynth = true;     // false: no SoundFont is looked for
   bool openSequencer = true; // false: no ALSA sequencer port
-  // Frames per device callback: 16 ms. With 8 ms periods recordings through PulseAudio had
-  // holes in about one run in four; a larger server buffer (PULSE_LATENCY_MSEC) ends the
-  // holes but makes the callbacks come in bursts, and the beats then move by milliseconds.
-  int periodFrames = 1024;
-  // The stream to play through; nullptr: the machine's audio device through SDL.
+  // Frames per block the stream asks for: 4 ms, so that an event is rendered 6 ms after its
+  // stamp (the latency: one period and a margin). The sound server keeps three periods more
+  // in its buffer, so that the render thread may be held up for 11 ms without a hole in the
+  // sound; see pulse_output.cpp. SDL's device keeps about one period, so it takes at least
+  // sdlPeriodFrames.
+  int periodFrames = 256;
+  // The stream to play through; nullptr: defaultAudioOutput().
   AudioOutput *output = nullptr;
   // false: no thread of the engine's own looks after the stream; the caller calls
   // serviceDevice (the tests do, on a time of their own).

@@ -1,16 +1,20 @@
-// The stream that the audio engine plays through: SDL's audio device in the program, a fake
-// in the tests, so that pausing, resuming and losing the device can be driven exactly.
+// The stream that the audio engine plays through: a sound server or SDL's audio device in
+// the program, a fake in the tests, so that pausing, resuming and losing the device can be
+// driven exactly.
 #pragma once
+
+#include <cstdint>
 
 class AudioOutput {
 public:
-  using Render = void (*)(void *user, float *stereo, int frames);
+  // Fills frames of interleaved stereo. nowUs (steady_clock microseconds) is the block's
+  // time on the output's own even clock, one period apart from block to block while the
+  // stream runs smoothly; the engine's map from the timeline to frames is anchored on it.
+  using Render = void (*)(void *user, float *stereo, int frames, std::int64_t nowUs);
   virtual ~AudioOutput() = default;
 
   // Called once, on the thread that starts the engine, before the engine starts threads of
-  // its own: SDL connects to the session bus there, which may fork a process to start one;
-  // a fork while another thread of the engine allocates, or beside Qt's bus thread, could
-  // hang the program.
+  // its own; see defaultAudioOutput for what must happen there.
   virtual void begin() {}
   // Opens a stream of interleaved float stereo at audioSampleRate whose own thread will call
   // render(user, ...) for each period of about periodFrames, once play() is called. Returns
@@ -23,5 +27,14 @@ public:
   virtual bool lost() = 0;
 };
 
-// The machine's default audio device through SDL2.
+// A sound server through libpulse (PulseAudio, or PipeWire's pulse server).
+AudioOutput &pulseAudioOutput();
+// The machine's default audio device through SDL2 (ALSA and the others SDL knows), in
+// periods of at least sdlPeriodFrames: its drivers keep about one period ahead of the
+// device, and with 8 ms periods recordings through PulseAudio had holes in about one run in
+// four.
 AudioOutput &sdlAudioOutput();
+inline constexpr int sdlPeriodFrames = 1024;
+// The program's output: at each open, the sound server when one answers, else SDL's device.
+// With SDL_AUDIODRIVER set it is SDL's device alone, through the driver that names.
+AudioOutput &defaultAudioOutput();

@@ -1,10 +1,11 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/sample_rate.h"
-
+#include "platform/clock/steady_time.h"
 #include "platform/loader/runtime_library.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -47,33 +48,20 @@ bool loadSdl() {
 
 class SdlOutput final : public AudioOutput {
 public:
-  void begin() override {
-    // SDL's audio brings up its event loop, whose handlers would turn SIGINT and SIGTERM
-    // into quit events that nobody reads: the program could then not be stopped that way.
-    if (!loadSdl())
-      return;
-    sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!initialised)
-      initialised = sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-  }
+  void begin() override { initialise(); }
 
   int open(int periodFrames, Render r, void *u) override {
     render = r;
     user = u;
-    if (!loadSdl())
+    if (!initialise()) {
+      quit();
       return 0;
-    if (!initialised) {
-      if (sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        quit();
-        return 0;
-      }
-      initialised = true;
     }
     SDL_AudioSpec wanted{};
     wanted.freq = audioSampleRate;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
-    wanted.samples = static_cast<Uint16>(periodFrames);
+    wanted.samples = static_cast<Uint16>(std::max(periodFrames, sdlPeriodFrames));
     wanted.callback = callback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
@@ -101,10 +89,20 @@ public:
   }
 
 private:
+  bool initialise() {
+    if (!loadSdl())
+      return false;
+    // SDL's audio brings up its event loop, whose handlers would turn SIGINT and SIGTERM
+    // into quit events that nobody reads: the program could then not be stopped that way.
+    sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!initialised)
+      initialised = sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    return initialised;
+  }
   static void callback(void *self, Uint8 *stream, int length) {
     auto *output = static_cast<SdlOutput *>(self);
     output->render(output->user, reinterpret_cast<float *>(stream),
-                   length / static_cast<int>(2 * sizeof(float)));
+                   length / static_cast<int>(2 * sizeof(float)), steadyNowUs());
   }
   // Also frees what SDL keeps for the calling thread (its error text), which it would not
   // free when the engine's device thread ends.
@@ -112,7 +110,8 @@ private:
     if (initialised)
       sdl.SDL_QuitSubSystem(SDL_INIT_AUDIO);
     initialised = false;
-    sdl.SDL_TLSCleanup();
+    if (sdl.SDL_TLSCleanup != nullptr)
+      sdl.SDL_TLSCleanup();
   }
   SDL_AudioDeviceID device = 0;
   bool initialised = false;

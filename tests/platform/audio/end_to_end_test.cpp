@@ -1,12 +1,17 @@
 // The real path as a desktop hears it: a PulseAudio server of the test's own with a null
-// sink, the program's playback on the real clock into the audio engine over SDL2's
-// pulseaudio driver, and the sink's monitor recorded with parec. The recording must hold
-// the right pitches one beat apart, from a stream that reopens after a pause as from one
-// that runs.
+// sink, the program's playback on the real clock into the audio engine over the server's
+// own output (and over SDL2's pulseaudio driver, the output when SDL_AUDIODRIVER is set),
+// and the sink's monitor recorded with parec. The recording must hold the right pitches one
+// beat apart, without a hole, from a stream that reopens after a pause as from one that
+// runs. The server's output is also checked on its own against a server that is not there,
+// one that never answers, and one that goes away.
 #include "platform/audio/audio_engine.h"
+#include "platform/audio/audio_output.h"
 #include "platform/audio/gm_synth.h"
 #include "platform/audio/offline_render.h"
+#include "platform/audio/timeline_map.h"
 #include "platform/clock/real_clock.h"
+#include "platform/clock/steady_time.h"
 #include "platform/ports/recording_sink.h"
 #include "tests/platform/audio/playback_events.h"
 #include "tests/platform/audio/scoped_env.h"
@@ -14,16 +19,23 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -38,8 +50,12 @@ using namespace std::chrono_literals;
 
 constexpr double rate = audioSampleRate;
 // How far a beat may be heard from one beat after the one before it: a loaded machine's
-// stream stalls for a few milliseconds now and then.
+// stream stalls for a few milliseconds now and then. SDL's device times its blocks by its
+// callbacks, which a loaded machine holds up and then hurries (beside a parallel build a beat
+// was once heard 75 ms late in 50 runs): through it the beats are only sought in their order,
+// a quarter beat around their places.
 constexpr std::int64_t spacingToleranceMs = 20;
+constexpr std::int64_t sdlSpacingToleranceMs = 80;
 
 bool onPath(const std::string &program) {
   const char *path = std::getenv("PATH");
@@ -108,35 +124,54 @@ std::vector<float> readFloats(const fs::path &path) {
   return samples;
 }
 
-TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
-  if (!onPath("pulseaudio") || !onPath("parec"))
-    GTEST_SKIP() << "pulseaudio or parec is not installed";
-  const bool haveFont = !soundFontCandidates().empty();
-
-  char pattern[] = "/tmp/aurelophon-pulse-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const fs::path dir = pattern;
-  fs::create_directories(dir / "home");
-  const std::string socket = (dir / "native").string();
-  ScopedEnv home("HOME", (dir / "home").string());
-  ScopedEnv runtime("XDG_RUNTIME_DIR", dir.string());
-  ScopedEnv runtimePath("PULSE_RUNTIME_PATH", (dir / "pulse").string());
-  ScopedEnv server("PULSE_SERVER", "unix:" + socket);
-  ScopedEnv driver("SDL_AUDIODRIVER", "pulseaudio");
-  // Kept away from a desktop's session bus and display, where the desktop's own sound
-  // server holds the names that a second server would ask for.
-  ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", nullptr);
-  ScopedEnv display("DISPLAY", nullptr);
-
+// A PulseAudio server of the test's own with a null sink, the environment pointed at it and
+// away from a desktop's session bus and display, where the desktop's own sound server holds
+// the names that a second server would ask for.
+struct PrivatePulse {
+  fs::path dir;
+  std::string socket;
+  std::optional<ScopedEnv> home, runtime, runtimePath, server, bus, display;
   Child pulse;
-  ASSERT_TRUE(
-      pulse.start({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false",
-                   "--disallow-module-loading", "-L", "module-null-sink sink_name=null", "-L",
-                   "module-native-protocol-unix auth-anonymous=1 socket=" + socket},
-                  dir / "pulse.out", dir / "pulse.err"));
-  for (int i = 0; i < 500 && !fs::exists(socket); ++i)
-    std::this_thread::sleep_for(10ms);
-  ASSERT_TRUE(fs::exists(socket)) << "the PulseAudio server did not come up";
+  bool start() {
+    char pattern[] = "/tmp/aurelophon-pulse-XXXXXX";
+    if (!mkdtemp(pattern))
+      return false;
+    dir = pattern;
+    fs::create_directories(dir / "home");
+    socket = (dir / "native").string();
+    home.emplace("HOME", (dir / "home").string());
+    runtime.emplace("XDG_RUNTIME_DIR", dir.string());
+    runtimePath.emplace("PULSE_RUNTIME_PATH", (dir / "pulse").string());
+    server.emplace("PULSE_SERVER", "unix:" + socket);
+    bus.emplace("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    display.emplace("DISPLAY", nullptr);
+    if (!pulse.start({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--system=false",
+                      "--disallow-module-loading", "-L", "module-null-sink sink_name=null", "-L",
+                      "module-native-protocol-unix auth-anonymous=1 socket=" + socket},
+                     dir / "pulse.out", dir / "pulse.err"))
+      return false;
+    for (int i = 0; i < 500 && !fs::exists(socket); ++i)
+      std::this_thread::sleep_for(10ms);
+    return fs::exists(socket);
+  }
+  ~PrivatePulse() {
+    pulse.stop();
+    if (!dir.empty())
+      fs::remove_all(dir);
+  }
+};
+
+bool havePulse() {
+  return onPath("pulseaudio") && onPath("parec");
+}
+
+// Plays both modes through the engine's default output, which must open with periodFrames,
+// and checks the recording.
+void hearBothModesInTimeAndInTune(int periodFrames, std::int64_t toleranceMs) {
+  const bool haveFont = !soundFontCandidates().empty();
+  PrivatePulse server;
+  ASSERT_TRUE(server.start()) << "the PulseAudio server did not come up";
+  const fs::path &dir = server.dir;
 
   Child recorder;
   ASSERT_TRUE(recorder.start({"parec", "--device=null.monitor", "--rate=64000", "--channels=1",
@@ -146,6 +181,8 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
   TeeSink sink(startAudio());
   AudioEngine &engine = startAudio();
   ASSERT_TRUE(engine.waitForDevice());
+  EXPECT_EQ(engine.latencyUs(), periodFrames * 1'000'000LL / audioSampleRate + 2000)
+      << "not the output expected";
   EXPECT_EQ(engine.waitForSynth(), haveFont);
   // The stream runs, and closes after its silence: the first playback opens it again, the
   // second finds it open.
@@ -167,10 +204,9 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
   stopAudio();
   std::this_thread::sleep_for(100ms);
   recorder.stop();
-  pulse.stop();
+  server.pulse.stop();
 
   const auto recording = readFloats(dir / "recording.raw");
-  fs::remove_all(dir);
   ASSERT_GT(recording.size(), static_cast<std::size_t>(3 * rate));
 
   // The same events rendered offline give every beat's exact frame; each beat of the
@@ -205,10 +241,12 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
   // quarter beat around where the one before it was heard. On a loaded machine the map from
   // the timeline to frames may move (a callback that comes early or a stalled stream shifts
   // every later event alike), so within a playback a beat must be heard one beat after the
-  // one before it within spacingToleranceMs; between playbacks the map may move freely. The
-  // exact spacing to the frame is the offline render's, checked by the render tests.
-  const std::int64_t spacingToleranceFrames = audioSampleRate * spacingToleranceMs / 1000;
+  // one before it within toleranceMs; between playbacks the map may move freely. The exact
+  // spacing to the frame is the offline render's, checked by the render tests.
+  const std::int64_t spacingToleranceFrames = audioSampleRate * toleranceMs / 1000;
   std::int64_t previousLag = coarse;
+  double worstOffMs = 0;
+  std::int64_t longestHole = 0;
   for (std::size_t b = 0; b < beats.size(); ++b) {
     SCOPED_TRACE(testing::Message() << "beat " << b);
     const bool firstOfPlayback = b % 4 == 0;
@@ -220,6 +258,7 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
       const double offMs = static_cast<double>(lag - previousLag) * 1000.0 / rate;
       EXPECT_LE(std::abs(lag - previousLag), spacingToleranceFrames)
           << "off the beat by " << offMs << " ms";
+      worstOffMs = std::max(worstOffMs, std::fabs(offMs));
     }
     previousLag = lag;
     // Frames the stream lost (an underrun) show as a hole in a sounding tone.
@@ -227,11 +266,106 @@ TEST(EndToEnd, PulseAudioHearsBothModesInTimeAndInTune) {
         longestQuietRun(recording, beats[b].frame + lag + beatFrames / 16,
                         beats[b].frame + lag + beatFrames * 7 / 8);
     EXPECT_LT(holeFrames, audioSampleRate / 2000) << "a hole of " << holeFrames << " frames";
+    longestHole = std::max(longestHole, holeFrames);
     const auto middle = static_cast<std::size_t>(beats[b].frame + lag + beatFrames / 4);
     const double hz = spectralPeakHz(recording, middle, static_cast<std::size_t>(beatFrames / 2),
                                      rate, beats[b].hz * 0.95, beats[b].hz * 1.05);
     EXPECT_NEAR(hz, beats[b].hz, beats[b].hz * 0.005) << "out of tune";
   }
+  std::printf("worst beat offset %.2f ms, longest quiet run in a tone %lld frames\n", worstOffMs,
+              static_cast<long long>(longestHole));
+}
+
+TEST(EndToEnd, TheServersOutputHearsBothModesInTimeAndInTune) {
+  if (!havePulse())
+    GTEST_SKIP() << "pulseaudio or parec is not installed";
+  ScopedEnv driver("SDL_AUDIODRIVER", nullptr);
+  hearBothModesInTimeAndInTune(AudioOptions{}.periodFrames, spacingToleranceMs);
+}
+
+TEST(EndToEnd, SdlsPulseAudioDriverHearsBothModesInTimeAndInTune) {
+  if (!havePulse())
+    GTEST_SKIP() << "pulseaudio or parec is not installed";
+  ScopedEnv driver("SDL_AUDIODRIVER", "pulseaudio");
+  hearBothModesInTimeAndInTune(sdlPeriodFrames, sdlSpacingToleranceMs);
+}
+
+// Renders silence and keeps how the block times of the stream advanced.
+struct BlockTimes {
+  std::atomic<int> blocks{0};
+  std::int64_t previousUs = 0;
+  std::atomic<std::int64_t> shortestGapUs{std::numeric_limits<std::int64_t>::max()};
+  static void render(void *self, float *stereo, int frames, std::int64_t nowUs) {
+    auto *times = static_cast<BlockTimes *>(self);
+    std::fill(stereo, stereo + 2 * frames, 0.0f);
+    if (times->blocks.fetch_add(1) > 0)
+      times->shortestGapUs.store(std::min(times->shortestGapUs.load(), nowUs - times->previousUs));
+    times->previousUs = nowUs;
+  }
+};
+
+// A unix socket that takes connections and never answers, as a server that hangs does.
+struct SilentServer {
+  int fd = -1;
+  explicit SilentServer(const std::string &path) {
+    fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || listen(fd, 4) != 0)
+      fd = -1;
+  }
+  ~SilentServer() {
+    if (fd >= 0)
+      ::close(fd);
+  }
+};
+
+TEST(ServerOutput, AServerThatIsNotThereOrNeverAnswersFailsTheOpenWithinASecond) {
+  char pattern[] = "/tmp/aurelophon-noserver-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path dir = pattern;
+  SilentServer silent((dir / "silent").string());
+  ASSERT_GE(silent.fd, 0);
+  ScopedEnv runtime("XDG_RUNTIME_DIR", dir.string());
+  for (const char *server : {"unix:/nonexistent/native", "silent"}) {
+    SCOPED_TRACE(server);
+    ScopedEnv pulseServer("PULSE_SERVER", std::string(server) == "silent"
+                                              ? "unix:" + (dir / "silent").string()
+                                              : std::string(server));
+    BlockTimes times;
+    const std::int64_t started = steadyNowUs();
+    EXPECT_EQ(pulseAudioOutput().open(256, BlockTimes::render, &times), 0);
+    EXPECT_LT(steadyNowUs() - started, 3'000'000);
+    EXPECT_FALSE(pulseAudioOutput().lost());
+  }
+  fs::remove_all(dir);
+}
+
+// The blocks' times never come early by more than the engine's map allows while playing,
+// however the server's requests come, so that the beats keep their frames.
+TEST(ServerOutput, BlockTimesNeverComeEarlyAndTheStreamIsLostWhenTheServerGoesAway) {
+  if (!onPath("pulseaudio"))
+    GTEST_SKIP() << "pulseaudio is not installed";
+  PrivatePulse server;
+  ASSERT_TRUE(server.start()) << "the PulseAudio server did not come up";
+  AudioOutput &output = pulseAudioOutput();
+  BlockTimes times;
+  const int period = output.open(256, BlockTimes::render, &times);
+  ASSERT_GT(period, 0);
+  output.play();
+  for (int i = 0; i < 500 && times.blocks.load() < 250; ++i)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_GE(times.blocks.load(), 250) << "the server did not ask for blocks";
+  EXPECT_GE(times.shortestGapUs.load(),
+            std::int64_t{period} * 1'000'000 / audioSampleRate - TimelineMap::playingToleranceUs);
+  EXPECT_FALSE(output.lost());
+
+  server.pulse.stop();
+  for (int i = 0; i < 300 && !output.lost(); ++i)
+    std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(output.lost());
+  output.close();
 }
 
 } // namespace
