@@ -1,14 +1,74 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/sample_rate.h"
 #include "platform/clock/steady_time.h"
+#include "platform/loader/runtime_library.h"
 
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 namespace {
+
+#define PULSE_FUNCTIONS(F)                                                                         \
+  F(pa_context_connect)                                                                            \
+  F(pa_context_disconnect)                                                                         \
+  F(pa_context_get_state)                                                                          \
+  F(pa_context_new)                                                                                \
+  F(pa_context_set_state_callback)                                                                 \
+  F(pa_context_unref)                                                                              \
+  F(pa_gettimeofday)                                                                               \
+  F(pa_stream_begin_write)                                                                         \
+  F(pa_stream_cancel_write)                                                                        \
+  F(pa_stream_connect_playback)                                                                    \
+  F(pa_stream_disconnect)                                                                          \
+  F(pa_stream_get_buffer_attr)                                                                     \
+  F(pa_stream_get_latency)                                                                         \
+  F(pa_stream_get_state)                                                                           \
+  F(pa_stream_get_timing_info)                                                                     \
+  F(pa_stream_new)                                                                                 \
+  F(pa_stream_set_state_callback)                                                                  \
+  F(pa_stream_set_write_callback)                                                                  \
+  F(pa_stream_unref)                                                                               \
+  F(pa_stream_write)                                                                               \
+  F(pa_threaded_mainloop_free)                                                                     \
+  F(pa_threaded_mainloop_get_api)                                                                  \
+  F(pa_threaded_mainloop_lock)                                                                     \
+  F(pa_threaded_mainloop_new)                                                                      \
+  F(pa_threaded_mainloop_signal)                                                                   \
+  F(pa_threaded_mainloop_start)                                                                    \
+  F(pa_threaded_mainloop_stop)                                                                     \
+  F(pa_threaded_mainloop_unlock)                                                                   \
+  F(pa_threaded_mainloop_wait)                                                                     \
+  F(pa_timeval_add)
+
+// libpulse, loaded by the device thread when it first opens a stream.
+struct PulseFunctions {
+  PULSE_FUNCTIONS(RUNTIME_FUNCTION_MEMBER)
+};
+PulseFunctions pulse;
+
+bool findPulseFunctions(PulseFunctions &table, std::string &error) {
+  void *library = openRuntimeLibrary(AURELOPHON_PULSE_SONAME, error);
+  if (library == nullptr)
+    return false;
+  PULSE_FUNCTIONS(RUNTIME_FUNCTION_FIND)
+  return true;
+}
+
+// Without the library no server can be reached: the program plays through SDL.
+bool loadPulse() {
+  static std::once_flag once;
+  static bool loaded = false;
+  std::call_once(once, [] {
+    std::string error;
+    loaded = findPulseFunctions(pulse, error);
+  });
+  return loaded;
+}
 
 constexpr int frameBytes = 2 * static_cast<int>(sizeof(float));
 // The server's buffer for the stream, in periods. At each request it still holds all but
@@ -23,6 +83,8 @@ constexpr std::int64_t connectTimeoutUs = 1'000'000;
 class PulseOutput final : public AudioOutput {
 public:
   int open(int periodFrames, Render r, void *u) override {
+    if (!loadPulse())
+      return 0;
     render = r;
     user = u;
     period = periodFrames;
@@ -45,19 +107,19 @@ private:
   // the device thread.
   template <typename Ready> bool waitUntil(Ready ready) {
     const std::int64_t deadlineUs = steadyNowUs() + connectTimeoutUs;
-    pa_mainloop_api *api = pa_threaded_mainloop_get_api(mainloop);
+    pa_mainloop_api *api = pulse.pa_threaded_mainloop_get_api(mainloop);
     timeval when{};
-    pa_gettimeofday(&when);
-    pa_timeval_add(&when, connectTimeoutUs);
+    pulse.pa_gettimeofday(&when);
+    pulse.pa_timeval_add(&when, connectTimeoutUs);
     pa_time_event *timer = api->time_new(
         api, &when,
         [](pa_mainloop_api *, pa_time_event *, const timeval *, void *self) {
-          pa_threaded_mainloop_signal(static_cast<PulseOutput *>(self)->mainloop, 0);
+          pulse.pa_threaded_mainloop_signal(static_cast<PulseOutput *>(self)->mainloop, 0);
         },
         this);
     bool ok = false;
     while (!(ok = ready()) && !failed && steadyNowUs() < deadlineUs)
-      pa_threaded_mainloop_wait(mainloop);
+      pulse.pa_threaded_mainloop_wait(mainloop);
     api->time_free(timer);
     return ok;
   }
@@ -65,34 +127,35 @@ private:
   bool connect() {
     failed = false;
     running = false;
-    mainloop = pa_threaded_mainloop_new();
+    mainloop = pulse.pa_threaded_mainloop_new();
     if (!mainloop)
       return false;
-    context = pa_context_new(pa_threaded_mainloop_get_api(mainloop), "AURELOPHON");
+    context = pulse.pa_context_new(pulse.pa_threaded_mainloop_get_api(mainloop), "AURELOPHON");
     if (!context)
       return false;
-    pa_context_set_state_callback(context, contextState, this);
+    pulse.pa_context_set_state_callback(context, contextState, this);
     // No autospawn: a server that is not running is not started behind the program's back,
     // nor forked from one of its threads; the program then plays through SDL.
-    if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    if (pulse.pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
       return false;
-    pa_threaded_mainloop_lock(mainloop);
-    bool ready = pa_threaded_mainloop_start(mainloop) == 0 &&
-                 waitUntil([this] { return pa_context_get_state(context) == PA_CONTEXT_READY; });
-    pa_threaded_mainloop_unlock(mainloop);
+    pulse.pa_threaded_mainloop_lock(mainloop);
+    bool ready = pulse.pa_threaded_mainloop_start(mainloop) == 0 && waitUntil([this] {
+                   return pulse.pa_context_get_state(context) == PA_CONTEXT_READY;
+                 });
+    pulse.pa_threaded_mainloop_unlock(mainloop);
     return ready;
   }
 
   bool connectStream() {
     const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(audioSampleRate), 2};
-    pa_threaded_mainloop_lock(mainloop);
-    stream = pa_stream_new(context, "AURELOPHON", &spec, nullptr);
+    pulse.pa_threaded_mainloop_lock(mainloop);
+    stream = pulse.pa_stream_new(context, "AURELOPHON", &spec, nullptr);
     if (!stream) {
-      pa_threaded_mainloop_unlock(mainloop);
+      pulse.pa_threaded_mainloop_unlock(mainloop);
       return false;
     }
-    pa_stream_set_state_callback(stream, streamState, this);
-    pa_stream_set_write_callback(stream, requested, this);
+    pulse.pa_stream_set_state_callback(stream, streamState, this);
+    pulse.pa_stream_set_write_callback(stream, requested, this);
     const auto periodBytes = static_cast<std::uint32_t>(period * frameBytes);
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<std::uint32_t>(-1);
@@ -108,39 +171,40 @@ private:
         static_cast<pa_stream_flags_t>(PA_STREAM_EARLY_REQUESTS | PA_STREAM_INTERPOLATE_TIMING |
                                        PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_NOT_MONOTONIC);
     const bool ready =
-        pa_stream_connect_playback(stream, nullptr, &attributes, flags, nullptr, nullptr) == 0 &&
-        waitUntil([this] { return pa_stream_get_state(stream) == PA_STREAM_READY; });
+        pulse.pa_stream_connect_playback(stream, nullptr, &attributes, flags, nullptr, nullptr) ==
+            0 &&
+        waitUntil([this] { return pulse.pa_stream_get_state(stream) == PA_STREAM_READY; });
     if (ready) {
       // The server may have chosen other sizes than those asked for.
-      const pa_buffer_attr *got = pa_stream_get_buffer_attr(stream);
+      const pa_buffer_attr *got = pulse.pa_stream_get_buffer_attr(stream);
       period = std::max(1, static_cast<int>(got->minreq) / frameBytes);
       fullUs = std::int64_t{static_cast<int>(got->tlength - got->minreq) / frameBytes} * 1'000'000 /
                audioSampleRate;
       running = true;
     }
-    pa_threaded_mainloop_unlock(mainloop);
+    pulse.pa_threaded_mainloop_unlock(mainloop);
     return ready;
   }
 
   void teardown() {
     if (mainloop)
-      pa_threaded_mainloop_lock(mainloop);
+      pulse.pa_threaded_mainloop_lock(mainloop);
     running = false;
     if (stream) {
-      pa_stream_set_write_callback(stream, nullptr, nullptr);
-      pa_stream_disconnect(stream);
-      pa_stream_unref(stream);
+      pulse.pa_stream_set_write_callback(stream, nullptr, nullptr);
+      pulse.pa_stream_disconnect(stream);
+      pulse.pa_stream_unref(stream);
       stream = nullptr;
     }
     if (context) {
-      pa_context_disconnect(context);
-      pa_context_unref(context);
+      pulse.pa_context_disconnect(context);
+      pulse.pa_context_unref(context);
       context = nullptr;
     }
     if (mainloop) {
-      pa_threaded_mainloop_unlock(mainloop);
-      pa_threaded_mainloop_stop(mainloop);
-      pa_threaded_mainloop_free(mainloop);
+      pulse.pa_threaded_mainloop_unlock(mainloop);
+      pulse.pa_threaded_mainloop_stop(mainloop);
+      pulse.pa_threaded_mainloop_free(mainloop);
       mainloop = nullptr;
     }
   }
@@ -152,15 +216,15 @@ private:
       if (running)
         isLost.store(true);
     }
-    pa_threaded_mainloop_signal(mainloop, 0);
+    pulse.pa_threaded_mainloop_signal(mainloop, 0);
   }
   static void contextState(pa_context *c, void *self) {
-    const pa_context_state_t state = pa_context_get_state(c);
+    const pa_context_state_t state = pulse.pa_context_get_state(c);
     static_cast<PulseOutput *>(self)->stateChanged(state == PA_CONTEXT_FAILED ||
                                                    state == PA_CONTEXT_TERMINATED);
   }
   static void streamState(pa_stream *s, void *self) {
-    const pa_stream_state_t state = pa_stream_get_state(s);
+    const pa_stream_state_t state = pulse.pa_stream_get_state(s);
     static_cast<PulseOutput *>(self)->stateChanged(state == PA_STREAM_FAILED ||
                                                    state == PA_STREAM_TERMINATED);
   }
@@ -180,8 +244,8 @@ private:
     std::int64_t nowUs = steadyNowUs();
     pa_usec_t latency = 0;
     int negative = 0;
-    const pa_timing_info *timing = pa_stream_get_timing_info(s);
-    if (timing && pa_stream_get_latency(s, &latency, &negative) == 0) {
+    const pa_timing_info *timing = pulse.pa_stream_get_timing_info(s);
+    if (timing && pulse.pa_stream_get_latency(s, &latency, &negative) == 0) {
       const auto latencyUs = static_cast<std::int64_t>(latency);
       nowUs += (negative ? -latencyUs : latencyUs) - output->fullUs -
                static_cast<std::int64_t>(timing->configured_sink_usec);
@@ -189,9 +253,9 @@ private:
     for (; bytes >= periodBytes; bytes -= periodBytes, nowUs += periodUs) {
       void *data = nullptr;
       std::size_t size = periodBytes;
-      if (pa_stream_begin_write(s, &data, &size) < 0 || size < periodBytes) {
+      if (pulse.pa_stream_begin_write(s, &data, &size) < 0 || size < periodBytes) {
         if (data)
-          pa_stream_cancel_write(s);
+          pulse.pa_stream_cancel_write(s);
         return;
       }
       auto *stereo = static_cast<float *>(data);
@@ -199,7 +263,7 @@ private:
         output->render(output->user, stereo, output->period, nowUs);
       else
         std::memset(stereo, 0, periodBytes);
-      pa_stream_write(s, data, periodBytes, nullptr, 0, PA_SEEK_RELATIVE);
+      pulse.pa_stream_write(s, data, periodBytes, nullptr, 0, PA_SEEK_RELATIVE);
     }
   }
 
