@@ -83,6 +83,20 @@ struct AudioEngine::Parts {
   int heldPeriods = 0;
   std::int64_t silentFrames = 0;
 
+  // The port opens on the loader thread (ALSA reads its whole configuration first); post
+  // sends to it once it is open, and midiAvailable waits for the attempt when it is the only
+  // MIDI out there can be.
+  std::atomic<bool> sequencerOpen{false};
+  bool sequencerTried = false; // under loadMutex
+
+  void openSequencer() {
+    const bool opened = sequencer.open();
+    sequencerOpen.store(opened, std::memory_order_release);
+    std::lock_guard lock(loadMutex);
+    sequencerTried = true;
+    loadDone.notify_all();
+  }
+
   void loadSynth() {
     std::string error;
     auto loaded = loadDefaultSynth(audioSampleRate, error);
@@ -155,13 +169,18 @@ void AudioEngine::start(const AudioOptions &options) {
   p.periodFrames = options.periodFrames;
   p.latency.store(latencyFor(options.periodFrames));
   p.map = std::make_unique<TimelineMap>(audioSampleRate, p.latency.load());
-  if (options.openSequencer)
-    p.sequencer.open();
   p.queueing = true;
-  if (options.loadSynth && !soundFontCandidates().empty()) {
+  const bool synthWanted = options.loadSynth && !soundFontCandidates().empty();
+  if (synthWanted)
     p.synthState.store(synthLoading);
-    p.loader = std::thread([&p] { p.loadSynth(); });
-  }
+  p.sequencerTried = !options.openSequencer;
+  if (options.openSequencer || synthWanted)
+    p.loader = std::thread([&p, sequencerWanted = options.openSequencer, synthWanted] {
+      if (sequencerWanted)
+        p.openSequencer();
+      if (synthWanted)
+        p.loadSynth();
+    });
   if (!options.openDevice) {
     p.stream.store(streamRunning);
     std::lock_guard lock(p.deviceMutex);
@@ -255,12 +274,13 @@ void AudioEngine::stop() {
   p.loadedSynth.store(nullptr);
   p.synth.reset();
   p.synthState.store(synthAbsent);
+  p.sequencerOpen.store(false);
   p.sequencer.close();
 }
 
 void AudioEngine::post(const SoundEvent &event) {
   Parts &p = *parts;
-  if (event.kind == SoundEvent::midiByte)
+  if (event.kind == SoundEvent::midiByte && p.sequencerOpen.load(std::memory_order_acquire))
     p.sequencer.send(event.byte);
   if (!p.queueing)
     return;
@@ -275,7 +295,11 @@ void AudioEngine::post(const SoundEvent &event) {
 }
 
 bool AudioEngine::midiAvailable() const {
-  return parts->synthState.load() != synthAbsent || parts->sequencer.isOpen();
+  if (parts->synthState.load() != synthAbsent)
+    return true;
+  std::unique_lock lock(parts->loadMutex);
+  parts->loadDone.wait(lock, [this] { return parts->sequencerTried; });
+  return parts->sequencerOpen.load();
 }
 
 bool AudioEngine::deviceOpen() const {

@@ -52,11 +52,13 @@ public:
   static constexpr std::int64_t idleCloseUs = 2'000'000;
 
   // From the program's thread; never waits (a post to a closed stream takes a lock that the
-  // device thread holds only for a moment). MIDI bytes go straight to the sequencer port
-  // and into the queue for the synthesiser; bytes that arrive before the SoundFont has
-  // loaded are not heard (their running status is kept).
+  // device thread holds only for a moment). MIDI bytes go straight to the sequencer port,
+  // once the loader thread has opened it, and into the queue for the synthesiser; bytes
+  // that arrive before the SoundFont has loaded are not heard (their running status is
+  // kept).
   void post(const SoundEvent &event) override;
-  // True while the synthesiser is loaded or still loading, or the sequencer port is open.
+  // True while the synthesiser is loaded or still loading, or the sequencer port is open;
+  // without a synthesiser it waits for the port's opening, begun at start.
   bool midiAvailable() const override;
 
   // Whether a stream is open now; waitForDevice blocks until the first attempt at start has
