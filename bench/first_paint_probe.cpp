@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <sys/select.h>
@@ -34,9 +35,22 @@ bool drawnOn(Display *display, Window window) {
     return false;
   const unsigned long first = XGetPixel(image, 0, 0);
   bool drawn = false;
-  for (int y = 0; y < attributes.height && !drawn; ++y)
-    for (int x = 0; x < attributes.width && !drawn; ++x)
-      drawn = XGetPixel(image, x, y) != first;
+  if (image->bits_per_pixel == 32) {
+    // Read straight from the rows: a pixel at a time through XGetPixel takes milliseconds
+    // for a large window, while the drawing goes on.
+    const std::uint32_t mask = attributes.depth >= 32 ? 0xFFFFFFFFu : (1u << attributes.depth) - 1;
+    const auto firstWord = static_cast<std::uint32_t>(first) & mask;
+    for (int y = 0; y < attributes.height && !drawn; ++y) {
+      const auto *row = reinterpret_cast<const std::uint32_t *>(
+          image->data + std::ptrdiff_t{y} * image->bytes_per_line);
+      for (int x = 0; x < attributes.width && !drawn; ++x)
+        drawn = (row[x] & mask) != firstWord;
+    }
+  } else {
+    for (int y = 0; y < attributes.height && !drawn; ++y)
+      for (int x = 0; x < attributes.width && !drawn; ++x)
+        drawn = XGetPixel(image, x, y) != first;
+  }
   XDestroyImage(image);
   return drawn;
 }
@@ -80,6 +94,11 @@ int main(int argc, char **argv) {
       timeval timeout{0, 100'000};
       select(fd + 1, &readable, nullptr, nullptr, &timeout);
     }
+    // The drawing is timed when its damage arrives: reading the window's pixels back to
+    // tell a drawing from a fill takes long for a large window, and is the probe's own time.
+    // A damage that came in behind the pixels read back may be what drew them: then the
+    // drawing is timed at the end of the reading.
+    const std::int64_t arrivedAt = nowUs() - start;
     bool check = false;
     while (XPending(display) > 0) {
       XEvent event;
@@ -93,8 +112,11 @@ int main(int argc, char **argv) {
         check = shown != 0;
       }
     }
-    if (check && drawnOn(display, shown))
-      drawnAt = nowUs() - start;
+    if (check && drawnOn(display, shown)) {
+      XEvent later;
+      drawnAt = XCheckTypedEvent(display, damageEvent + XDamageNotify, &later) ? nowUs() - start
+                                                                               : arrivedAt;
+    }
   }
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <fontconfig/fontconfig.h>
@@ -75,7 +77,7 @@ void startWindowSystem(int &argc, char **argv) {
   installAccessibleFactory();
 }
 
-void windowlayer::finishFontSetUp() {
+void windowlayer::finishWindowSystemStart() {
   if (!fontConfigurationReader.joinable())
     return;
   fontConfigurationReader.join();
@@ -85,6 +87,11 @@ void windowlayer::finishFontSetUp() {
                  "AURELOPHON: the font %s is missing; it comes with the package "
                  "fonts-dejavu-core\n",
                  systemFontFamily);
+  // What the first window's menu bar takes from the window system the first time: the
+  // system font's face, and the style's icon for a menu bar too narrow for its menus (which
+  // has Qt load its image plugins). Made here, in the wait before the window if there is one.
+  QFontMetrics(QApplication::font()).height();
+  QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
 }
 
 void stopWindowSystem() {

@@ -510,7 +510,7 @@ int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC
   const DialogTemplate *layout = findDialogTemplate(instance, templateName);
   if (layout == nullptr || procedure == nullptr || procedure->procedure == nullptr)
     return -1;
-  finishFontSetUp();
+  finishWindowSystemStart();
   DialogRecord record;
   record.procedure = procedure->procedure;
   record.defaultId = defaultIdOf(*layout);

@@ -8,7 +8,7 @@ using namespace windowlayer;
 int MessageBox(HWND owner, const char *text, const char *caption, UINT type) {
   Window *top = isLive(owner) ? topLevelOf(owner) : nullptr;
   QWidget *parent = top != nullptr ? top->widget.data() : nullptr;
-  finishFontSetUp();
+  finishWindowSystemStart();
   QMessageBox box(parent);
   box.setWindowTitle(QString::fromLatin1(caption != nullptr ? caption : ""));
   box.setText(QString::fromLatin1(text != nullptr ? text : ""));

@@ -330,8 +330,8 @@ void serveWindowSystemUntil(std::int64_t deadlineUs) {
   ++waitDepth;
   // What was drawn before the wait is on the screen before the wait goes on.
   presentDrawingsNow();
-  // A wait before the first window (at start-up) finishes the fonts' set-up meanwhile.
-  finishFontSetUp();
+  // A wait before the first window (at start-up) finishes the window system's start meanwhile.
+  finishWindowSystemStart();
   static QTimer wakeUp;
   wakeUp.setSingleShot(true);
   wakeUp.setTimerType(Qt::PreciseTimer);

@@ -221,10 +221,10 @@ void showPainting(const Window *w, QPainter &painter);
 // Has the window system's exposures of a shown top-level window owe it a painting.
 void watchExposure(Window *w);
 
-// Waits for the font configuration read at start, and says once when the system font is
-// missing; before the first window, dialog or message box, which are the first to need
-// fonts, or sooner in the first wait of the program.
-void finishFontSetUp();
+// Waits for the font configuration read at start, says once when the system font is
+// missing, and readies what the first window's menu bar needs; before the first window,
+// dialog or message box, or sooner in the first wait of the program.
+void finishWindowSystemStart();
 void sendSize(Window *w);
 void buildMenuBar(Window *w);
 void installKeyCapture();

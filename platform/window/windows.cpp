@@ -400,7 +400,7 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
   const WindowClassRecord *record = className != nullptr ? findClass(className) : nullptr;
   if (record == nullptr || parent != nullptr)
     return nullptr;
-  finishFontSetUp();
+  finishWindowSystemStart();
   auto *w = new Window;
   w->kind = Window::topLevel;
   w->windowClass = record;
