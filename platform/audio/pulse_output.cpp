@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <string>
 
@@ -88,6 +89,7 @@ public:
     render = r;
     user = u;
     period = periodFrames;
+    nextBlockUs = std::numeric_limits<std::int64_t>::min();
     playing.store(false);
     isLost.store(false);
     if (!connect() || !connectStream()) {
@@ -250,6 +252,10 @@ private:
       nowUs += (negative ? -latencyUs : latencyUs) - output->fullUs -
                static_cast<std::int64_t>(timing->configured_sink_usec);
     }
+    // Blocks written back to back play one period apart: an estimate that comes earlier
+    // than that (the interpolated timing running ahead of a loaded server) is the one that
+    // is off, and the block keeps its place after the one before it.
+    nowUs = std::max(nowUs, output->nextBlockUs);
     for (; bytes >= periodBytes; bytes -= periodBytes, nowUs += periodUs) {
       void *data = nullptr;
       std::size_t size = periodBytes;
@@ -264,6 +270,7 @@ private:
       else
         std::memset(stereo, 0, periodBytes);
       pulse.pa_stream_write(s, data, periodBytes, nullptr, 0, PA_SEEK_RELATIVE);
+      output->nextBlockUs = nowUs + periodUs;
     }
   }
 
@@ -272,6 +279,8 @@ private:
   pa_stream *stream = nullptr;
   int period = 0;
   std::int64_t fullUs = 0; // the stream's buffer, full but for one period
+  // The main loop's: the earliest time of the next block, one period after the last.
+  std::int64_t nextBlockUs = 0;
   Render render = nullptr;
   void *user = nullptr;
   std::atomic<bool> playing{false};
