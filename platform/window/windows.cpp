@@ -327,8 +327,7 @@ void ClientWidget::paintEvent(QPaintEvent *event) {
         w->widget->isVisible())
       background -= w->widget->geometry();
   QPainter painter(this);
-  for (const QRect &area : background)
-    painter.fillRect(area, palette().color(QPalette::Window));
+  fillOpaque(painter, background, size(), palette().color(QPalette::Window));
   showPainting(record, painter);
 }
 
@@ -364,10 +363,7 @@ OwnerDrawWidget::OwnerDrawWidget(Window *w, QWidget *parent) : QAbstractButton(p
 void OwnerDrawWidget::paintEvent(QPaintEvent *event) {
   refreshShown(record);
   QPainter painter(this);
-  painter.fillRect(event->rect(), QColor(Qt::white));
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(Qt::black));
-  painter.drawRects(record->blackRects.data(), static_cast<int>(record->blackRects.size()));
+  showButtonPixels(record, painter, event->region());
 }
 
 void OwnerDrawWidget::resizeEvent(QResizeEvent *) {
