@@ -129,7 +129,9 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   startWindowSystem(argc, argv);
   startProgram();
-  if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 != nullptr &&
+      x11->connection() != nullptr)
     benchmark::RegisterBenchmark("BM_PaintTheWholeWindowUntilTheServerHasIt",
                                  BM_PaintTheWholeWindowUntilTheServerHasIt, x11->connection())
         ->Args({1280, 800})
