@@ -1,7 +1,8 @@
 // The main window's repaint under Qt's offscreen platform, at two window sizes: the six
 // examples drawn anew and the window put on screen as Again does it, with a new test each
 // time (what changed is painted) or the same one (nothing on screen changes); and the whole
-// window painted from its drawings, every pixel, as when it is uncovered.
+// window painted from its drawings, every pixel, as when it is uncovered. On an X display
+// (QT_QPA_PLATFORM=xcb) the whole window is also timed until the X server has the frame.
 #include "generation/data_model.h"
 #include "generation/generator.h"
 #include "generation/random_source.h"
@@ -11,7 +12,10 @@
 #include "shell/main_window.h"
 #include "shell/start_up.h"
 
+#include <QGuiApplication>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +89,23 @@ void BM_PaintTheWholeWindow(benchmark::State &state) {
   }
 }
 
+// Returns once the X server has handled every request sent before.
+void roundTrip(xcb_connection_t *x) {
+  std::free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));
+}
+
+// The whole window painted and sent to the X server, until the server has taken the frame:
+// each frame is timed whole, and none waits for the server to finish the one before.
+void BM_PaintTheWholeWindowUntilTheServerHasIt(benchmark::State &state, xcb_connection_t *x) {
+  sizeWindow(state);
+  roundTrip(x);
+  for (auto _ : state) {
+    clientOf(mainWindow)->update();
+    UpdateWindow(mainWindow);
+    roundTrip(x);
+  }
+}
+
 BENCHMARK(BM_RepaintWithANewTest)
     ->Args({1280, 800})
     ->Args({3840, 2160})
@@ -108,6 +129,15 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   startWindowSystem(argc, argv);
   startProgram();
+  auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 != nullptr &&
+      x11->connection() != nullptr)
+    benchmark::RegisterBenchmark("BM_PaintTheWholeWindowUntilTheServerHasIt",
+                                 BM_PaintTheWholeWindowUntilTheServerHasIt, x11->connection())
+        ->Args({1280, 800})
+        ->Args({3840, 2160})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   DestroyWindow(mainWindow);

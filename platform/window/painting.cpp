@@ -46,6 +46,33 @@ QRect areaOf(const PaintedText &t, const QFontMetrics &font) {
   return QRect(t.x, t.y, font.horizontalAdvance(t.text), font.height());
 }
 
+bool operator==(const PaintedText &a, const PaintedText &b) {
+  return a.x == b.x && a.y == b.y && a.text == b.text && a.background == b.background &&
+         a.foreground == b.foreground;
+}
+
+// Where a text shows: its box, and the ink that reaches past it.
+QRect shownAreaOf(const PaintedText &t, const QFontMetrics &font) {
+  const QRect ink = font.boundingRect(t.text).translated(t.x, t.y + font.ascent());
+  return areaOf(t, font).united(ink.adjusted(-1, -1, 1, 1));
+}
+
+// Where a new painting differs from the one before: the texts that are not the same in both,
+// one after the other.
+QRegion changedArea(const std::vector<PaintedText> &before, const std::vector<PaintedText> &after) {
+  const QFontMetrics font(QApplication::font());
+  QRegion changed;
+  for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+    if (i < before.size() && i < after.size() && before[i] == after[i])
+      continue;
+    if (i < before.size())
+      changed += shownAreaOf(before[i], font);
+    if (i < after.size())
+      changed += shownAreaOf(after[i], font);
+  }
+  return changed;
+}
+
 // Stands over one painted line for assistive technology: a label with the line's words,
 // drawing nothing itself (the client shows the painting beneath) and taking no input.
 class PaintedLineLabel final : public QLabel {
@@ -188,9 +215,11 @@ void EndPaint(HWND window, const PAINTSTRUCT *paint) {
   if (found == open.end())
     return;
   if (isLive(window) && found->window == window) {
+    const QRegion changed = changedArea(window->paintedTexts, found->texts);
     window->paintedTexts = std::move(found->texts);
     offerLines(window);
-    window->client->update();
+    if (!changed.isEmpty())
+      window->client->update(changed);
   }
   DeleteDC(found->dc);
   open.erase(found);

@@ -197,6 +197,10 @@ void presentDrawingsNow();
 void releaseHeldFrames();
 // Brings an owner-drawn button's black rectangles up to date with its pixels.
 void refreshShown(Window *w);
+// Paints the region (in the button's coordinates) of an owner-drawn button from its pixels.
+void showButtonPixels(const Window *w, QPainter &painter, const QRegion &region);
+// Fills the region (in the coordinates of a widget of that size) with an opaque colour.
+void fillOpaque(QPainter &painter, const QRegion &region, QSize size, QColor colour);
 // Where a button's pixels may be black: what was drawn since the last erase, and by the
 // drawing under way.
 QRect drawnAreaOf(const Window *w);

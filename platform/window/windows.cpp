@@ -327,8 +327,7 @@ void ClientWidget::paintEvent(QPaintEvent *event) {
         w->widget->isVisible())
       background -= w->widget->geometry();
   QPainter painter(this);
-  for (const QRect &area : background)
-    painter.fillRect(area, palette().color(QPalette::Window));
+  fillOpaque(painter, background, size(), palette().color(QPalette::Window));
   showPainting(record, painter);
 }
 
@@ -364,10 +363,7 @@ OwnerDrawWidget::OwnerDrawWidget(Window *w, QWidget *parent) : QAbstractButton(p
 void OwnerDrawWidget::paintEvent(QPaintEvent *event) {
   refreshShown(record);
   QPainter painter(this);
-  painter.fillRect(event->rect(), QColor(Qt::white));
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(Qt::black));
-  painter.drawRects(record->blackRects.data(), static_cast<int>(record->blackRects.size()));
+  showButtonPixels(record, painter, event->region());
 }
 
 void OwnerDrawWidget::resizeEvent(QResizeEvent *) {
@@ -676,22 +672,17 @@ void InvalidateRect(HWND window, const RECT *rect, bool) {
     window->widget->update();
     return;
   }
+  // The window owes a painting, which goes on screen where it differs from the last one
+  // (EndPaint), and the owner-drawn buttons that the area covers are drawn anew: a parent
+  // does not clip its children. Around them the client area shows what it showed.
   owePaint(window);
-  // The client area is painted anew, and the owner-drawn buttons that the area covers are
-  // drawn anew: a parent does not clip its children.
   const QRect area = rect != nullptr ? QRect(QPoint(rect->left, rect->top),
                                              QPoint(rect->right - 1, rect->bottom - 1))
                                      : window->client->rect();
-  QRegion background(area);
-  for (Window *w : liveWindows()) {
-    if (w->parent != window || w->kind != Window::ownerDrawButton || w->widget == nullptr ||
-        !area.intersects(w->widget->geometry()))
-      continue;
-    requestDraw(w);
-    if (w->widget->isVisible())
-      background -= w->widget->geometry();
-  }
-  window->client->update(background);
+  for (Window *w : liveWindows())
+    if (w->parent == window && w->kind == Window::ownerDrawButton && w->widget != nullptr &&
+        area.intersects(w->widget->geometry()))
+      requestDraw(w);
 }
 
 LONG GetWindowLong(HWND window, int offset) {

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ int paints = 0;
 std::vector<WPARAM> commands;
 constexpr COLORREF red = RGB(255, 0, 0);
 constexpr COLORREF blue = RGB(0, 0, 255);
+COLORREF boxColour = red;
 
 LRESULT paintingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND)
@@ -38,7 +40,7 @@ LRESULT paintingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   ++paints;
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window, &paint);
-  SetBkColor(dc, red);
+  SetBkColor(dc, boxColour);
   SetTextColor(dc, blue);
   for (const Text &t : toPaint)
     TextOut(dc, t.x, t.y, t.text.data(), static_cast<int>(t.text.size()));
@@ -60,6 +62,7 @@ protected:
 
   void SetUp() override {
     toPaint = {{10, 14, "First line  "}, {10, 28, "Label:"}, {200, 28, "    7  "}};
+    boxColour = red;
     paints = 0;
     commands.clear();
     window = CreateWindow("PaintWClass", "Paint", WS_POPUP | WS_CAPTION | WS_SYSMENU, 40, 40, 300,
@@ -111,6 +114,40 @@ TEST_F(Painting, NoPaintDuringAWaitTheLastPaintingStaysOnScreen) {
   EXPECT_EQ(during.pixelColor(11, 15), QColor(255, 0, 0)); // the box behind "First line"
   pumpMessages();
   EXPECT_EQ(paints, 1);
+}
+
+// Each new painting reaches the screen where it differs from the one before, and the screen
+// then shows what painting the whole window would.
+TEST_F(Painting, TheScreenFollowsEachNewPainting) {
+  ShowWindow(window, SW_SHOWNORMAL);
+  pumpMessages();
+  struct NewPainting {
+    std::vector<Text> texts;
+    COLORREF box;
+  };
+  const NewPainting paintings[] = {
+      {{{10, 14, "First line  "}, {10, 28, "Label:"}, {200, 28, "    8  "}}, red},
+      {{{10, 14, "First line  "}, {10, 28, "Label:"}, {200, 28, "    8  "}}, blue},
+      {{{10, 14, "First"}, {10, 28, "Label:"}}, red},
+      {{{12, 16, "Wide text, moved"}, {10, 28, "Label:"}, {150, 60, "new"}}, red},
+      {{}, red},
+  };
+  for (const NewPainting &painting : paintings) {
+    SCOPED_TRACE(&painting - paintings);
+    toPaint = painting.texts;
+    boxColour = painting.box;
+    InvalidateRect(window, nullptr, false);
+    pumpMessages();
+    QCoreApplication::processEvents();
+    QWidget *frame = widgetOf(window);
+    QWidget *client = clientOf(window);
+    const QImage shown = frame->screen()
+                             ->grabWindow(frame->winId())
+                             .toImage()
+                             .copy(QRect(client->mapTo(frame, QPoint()), client->size()))
+                             .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, client->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  }
 }
 
 TEST_F(Painting, TheTextsAreDrawnOnTheirBoxesInTheSystemFont) {
