@@ -40,26 +40,12 @@ namespace {
 struct FluidSynthFunctions {
   FLUIDSYNTH_FUNCTIONS(RUNTIME_FUNCTION_MEMBER)
 };
-FluidSynthFunctions fluid;
-
-bool findFluidSynthFunctions(FluidSynthFunctions &table, std::string &error) {
-  void *library = openRuntimeLibrary(AURELOPHON_FLUIDSYNTH_SONAME, error);
-  if (library == nullptr)
-    return false;
+bool findFluidSynth(FluidSynthFunctions &table, void *library, std::string &error) {
   FLUIDSYNTH_FUNCTIONS(RUNTIME_FUNCTION_FIND)
   return true;
 }
-
-// Loads FluidSynth once; false, with why in error, when it cannot be had.
-bool loadFluidSynth(std::string &error) {
-  static std::once_flag once;
-  static bool loaded = false;
-  static std::string why;
-  std::call_once(once, [] { loaded = findFluidSynthFunctions(fluid, why); });
-  if (!loaded)
-    error = why;
-  return loaded;
-}
+RuntimeLibrary<FluidSynthFunctions> fluidSynthLibrary(AURELOPHON_FLUIDSYNTH_SONAME, findFluidSynth);
+const FluidSynthFunctions &fluid = fluidSynthLibrary.functions;
 
 // Chosen by measurement (load time, resident memory, sound): FluidR3_GM, with its samples
 // read as presets are selected, loads in 35-60 ms to 33 MB (whole: 170-600 ms, 160 MB),
@@ -177,7 +163,7 @@ std::unique_ptr<GmSynth::Parts> GmSynth::startFluidSynth(const std::string &soun
 
 std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sampleRate,
                                        std::string &error) {
-  if (!loadFluidSynth(error))
+  if (!fluidSynthLibrary.load(error))
     return nullptr;
   quietenFluidSynth();
   if (!isRegularFile(soundFontPath)) {
@@ -281,7 +267,7 @@ std::unique_ptr<GmSynth> loadDefaultSynth(int sampleRate, std::string &error) {
     error = "no SoundFont found";
     return nullptr;
   }
-  if (!loadFluidSynth(error)) {
+  if (!fluidSynthLibrary.load(error)) {
     std::fprintf(stderr, "aurelophon: %s; the built-in synthesiser is off\n", error.c_str());
     return nullptr;
   }

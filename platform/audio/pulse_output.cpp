@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <string>
 
 namespace {
@@ -46,30 +45,17 @@ namespace {
   F(pa_threaded_mainloop_wait)                                                                     \
   F(pa_timeval_add)
 
-// libpulse, loaded by the device thread when it first opens a stream.
+// libpulse, loaded by the device thread when it first opens a stream; without it no server
+// can be reached, and the program plays through SDL.
 struct PulseFunctions {
   PULSE_FUNCTIONS(RUNTIME_FUNCTION_MEMBER)
 };
-PulseFunctions pulse;
-
-bool findPulseFunctions(PulseFunctions &table, std::string &error) {
-  void *library = openRuntimeLibrary(AURELOPHON_PULSE_SONAME, error);
-  if (library == nullptr)
-    return false;
+bool findPulse(PulseFunctions &table, void *library, std::string &error) {
   PULSE_FUNCTIONS(RUNTIME_FUNCTION_FIND)
   return true;
 }
-
-// Without the library no server can be reached: the program plays through SDL.
-bool loadPulse() {
-  static std::once_flag once;
-  static bool loaded = false;
-  std::call_once(once, [] {
-    std::string error;
-    loaded = findPulseFunctions(pulse, error);
-  });
-  return loaded;
-}
+RuntimeLibrary<PulseFunctions> pulseLibrary(AURELOPHON_PULSE_SONAME, findPulse);
+const PulseFunctions &pulse = pulseLibrary.functions;
 
 constexpr int frameBytes = 2 * static_cast<int>(sizeof(float));
 // The server's buffer for the stream, in periods. At each request it still holds all but
@@ -84,7 +70,7 @@ constexpr std::int64_t connectTimeoutUs = 1'000'000;
 class PulseOutput final : public AudioOutput {
 public:
   int open(int periodFrames, Render r, void *u) override {
-    if (!loadPulse())
+    if (!pulseLibrary.load())
       return 0;
     render = r;
     user = u;

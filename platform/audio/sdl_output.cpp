@@ -6,7 +6,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 
 namespace {
@@ -21,30 +20,17 @@ namespace {
   F(SDL_GetAudioDeviceStatus)                                                                      \
   F(SDL_TLSCleanup)
 
-// SDL, loaded when the output is first begun or opened.
+// SDL, loaded when the output is first begun or opened; without it there is no device to
+// be had, as on a machine without sound.
 struct SdlFunctions {
   SDL_FUNCTIONS(RUNTIME_FUNCTION_MEMBER)
 };
-SdlFunctions sdl;
-
-bool findSdlFunctions(SdlFunctions &table, std::string &error) {
-  void *library = openRuntimeLibrary(AURELOPHON_SDL_SONAME, error);
-  if (library == nullptr)
-    return false;
+bool findSdl(SdlFunctions &table, void *library, std::string &error) {
   SDL_FUNCTIONS(RUNTIME_FUNCTION_FIND)
   return true;
 }
-
-// Without the library there is no device to be had, as on a machine without sound.
-bool loadSdl() {
-  static std::once_flag once;
-  static bool loaded = false;
-  std::call_once(once, [] {
-    std::string error;
-    loaded = findSdlFunctions(sdl, error);
-  });
-  return loaded;
-}
+RuntimeLibrary<SdlFunctions> sdlLibrary(AURELOPHON_SDL_SONAME, findSdl);
+const SdlFunctions &sdl = sdlLibrary.functions;
 
 class SdlOutput final : public AudioOutput {
 public:
@@ -90,7 +76,7 @@ public:
 
 private:
   bool initialise() {
-    if (!loadSdl())
+    if (!sdlLibrary.load())
       return false;
     // SDL's audio brings up its event loop, whose handlers would turn SIGINT and SIGTERM
     // into quit events that nobody reads: the program could then not be stopped that way.

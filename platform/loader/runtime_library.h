@@ -4,6 +4,7 @@
 // only what the window needs. A library once loaded stays for the rest of the run.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 // Loads the library by the name it is run under (its SONAME); nullptr, with why in error,
@@ -13,13 +14,48 @@ void *openRuntimeLibrary(const char *soname, std::string &error);
 // The address of a function of a loaded library; nullptr, with why in error, when missing.
 void *findRuntimeFunction(void *library, const char *name, std::string &error);
 
-// Fills a table of a library's functions, each member named and typed after the function
-// it holds: LIBRARY_FUNCTIONS(F) lists F(name) for each, and the table is declared with
+// A table of a library's functions, each member named and typed after the function it
+// holds: LIBRARY_FUNCTIONS(F) lists F(name) for each, and the table is declared with
 //   struct Table { LIBRARY_FUNCTIONS(RUNTIME_FUNCTION_MEMBER) };
-// and filled with LIBRARY_FUNCTIONS(RUNTIME_FUNCTION_FIND) inside a function that has
-// `table`, `library` and `error` in scope and returns false when one is missing.
+//   bool findTable(Table &table, void *library, std::string &error) {
+//     LIBRARY_FUNCTIONS(RUNTIME_FUNCTION_FIND)
+//     return true;
+//   }
+//   RuntimeLibrary<Table> library(soname, findTable);
 #define RUNTIME_FUNCTION_MEMBER(name) decltype(&::name) name = nullptr;
 #define RUNTIME_FUNCTION_FIND(name)                                                                \
   if ((table.name = reinterpret_cast<decltype(&::name)>(                                           \
            findRuntimeFunction(library, #name, error))) == nullptr)                                \
     return false;
+
+// The library and its table, loaded on the first call of load from any thread.
+template <typename Table> class RuntimeLibrary {
+public:
+  using Fill = bool (*)(Table &table, void *library, std::string &error);
+  RuntimeLibrary(const char *name, Fill fillTable) : soname(name), fill(fillTable) {}
+
+  // Whether the library and every function of the table are there; why not in error.
+  bool load(std::string &error) {
+    std::call_once(once, [this] {
+      void *library = openRuntimeLibrary(soname, why);
+      loaded = library != nullptr && fill(functions, library, why);
+    });
+    if (!loaded)
+      error = why;
+    return loaded;
+  }
+  bool load() {
+    std::string ignored;
+    return load(ignored);
+  }
+
+  // Filled once load has returned true.
+  Table functions;
+
+private:
+  const char *soname;
+  Fill fill;
+  std::once_flag once;
+  bool loaded = false;
+  std::string why;
+};

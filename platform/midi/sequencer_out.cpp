@@ -4,7 +4,6 @@
 
 #include <alsa/asoundlib.h>
 
-#include <mutex>
 #include <string>
 
 namespace {
@@ -20,30 +19,17 @@ namespace {
   F(snd_midi_event_free)                                                                           \
   F(snd_midi_event_encode_byte)
 
-// The ALSA library, loaded when the port is first opened.
+// The ALSA library, loaded when the port is first opened; a machine without it has no
+// sequencer either.
 struct AlsaFunctions {
   ALSA_FUNCTIONS(RUNTIME_FUNCTION_MEMBER)
 };
-AlsaFunctions alsa;
-
-bool findAlsaFunctions(AlsaFunctions &table, std::string &error) {
-  void *library = openRuntimeLibrary(AURELOPHON_ALSA_SONAME, error);
-  if (library == nullptr)
-    return false;
+bool findAlsa(AlsaFunctions &table, void *library, std::string &error) {
   ALSA_FUNCTIONS(RUNTIME_FUNCTION_FIND)
   return true;
 }
-
-// A machine without the ALSA library has no sequencer either: no port, as without one.
-bool loadAlsa() {
-  static std::once_flag once;
-  static bool loaded = false;
-  std::call_once(once, [] {
-    std::string error;
-    loaded = findAlsaFunctions(alsa, error);
-  });
-  return loaded;
-}
+RuntimeLibrary<AlsaFunctions> alsaLibrary(AURELOPHON_ALSA_SONAME, findAlsa);
+const AlsaFunctions &alsa = alsaLibrary.functions;
 
 // ALSA reports its failures on stderr; a machine without a sequencer is normal here.
 void ignoreAlsaError(const char *, int, const char *, int, const char *, ...) {}
@@ -68,7 +54,7 @@ SequencerOut::~SequencerOut() = default;
 bool SequencerOut::open() {
   if (parts)
     return true;
-  if (!loadAlsa())
+  if (!alsaLibrary.load())
     return false;
   alsa.snd_lib_error_set_handler(ignoreAlsaError);
   auto opened = std::make_unique<Parts>();
