@@ -6,6 +6,7 @@
 // ten seconds.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <chrono>
@@ -13,7 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <sys/ipc.h>
 #include <sys/select.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,12 +28,90 @@ std::int64_t nowUs() {
       .count();
 }
 
-bool drawnOn(Display *display, Window window) {
+// The window's pixels, read through shared memory where the display offers it. The X server
+// serves one client at a time: a plain read of a large window takes it about 10 ms, during
+// which the program under test waits for it, and the program's frame would arrive late
+// because the probe looked.
+class WindowReader {
+public:
+  explicit WindowReader(Display *on) : display(on), shared(XShmQueryExtension(on) != 0) {}
+  WindowReader(const WindowReader &) = delete;
+  WindowReader &operator=(const WindowReader &) = delete;
+  ~WindowReader() { release(); }
+
+  // Before the display closes.
+  void release() {
+    if (image == nullptr)
+      return;
+    if (attached) {
+      XShmDetach(display, &segment);
+      XSync(display, False);
+      shmdt(segment.shmaddr);
+      image->data = nullptr;
+      attached = false;
+    }
+    XDestroyImage(image);
+    image = nullptr;
+  }
+
+  // Null when the window cannot be read; the image stays valid until the next read.
+  XImage *read(Window window, const XWindowAttributes &attributes) {
+    if (!shared) {
+      release();
+      image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                        static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+      return image;
+    }
+    if (image == nullptr || image->width != attributes.width ||
+        image->height != attributes.height || image->depth != attributes.depth) {
+      release();
+      if (!attach(attributes))
+        return nullptr;
+    }
+    return XShmGetImage(display, window, image, 0, 0, AllPlanes) != 0 ? image : nullptr;
+  }
+
+private:
+  bool attach(const XWindowAttributes &attributes) {
+    image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth),
+                            ZPixmap, nullptr, &segment, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height));
+    if (image == nullptr)
+      return false;
+    segment.shmid = shmget(IPC_PRIVATE,
+                           static_cast<std::size_t>(image->bytes_per_line) *
+                               static_cast<std::size_t>(image->height),
+                           IPC_CREAT | 0600);
+    void *address = segment.shmid >= 0 ? shmat(segment.shmid, nullptr, 0) : nullptr;
+    if (address == nullptr || address == reinterpret_cast<void *>(-1)) {
+      if (segment.shmid >= 0)
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+      XDestroyImage(image);
+      image = nullptr;
+      return false;
+    }
+    segment.shmaddr = image->data = static_cast<char *>(address);
+    segment.readOnly = False;
+    XShmAttach(display, &segment);
+    XSync(display, False);
+    // Gone once both sides have let go of it, however the probe ends.
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+    attached = true;
+    return true;
+  }
+
+  Display *display;
+  bool shared;
+  bool attached = false;
+  XShmSegmentInfo segment{};
+  XImage *image = nullptr;
+};
+
+bool drawnOn(Display *display, WindowReader &reader, Window window) {
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable)
     return false;
-  XImage *image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  XImage *image = reader.read(window, attributes);
   if (image == nullptr)
     return false;
   const unsigned long first = XGetPixel(image, 0, 0);
@@ -51,7 +132,6 @@ bool drawnOn(Display *display, Window window) {
       for (int x = 0; x < attributes.width && !drawn; ++x)
         drawn = XGetPixel(image, x, y) != first;
   }
-  XDestroyImage(image);
   return drawn;
 }
 
@@ -77,6 +157,7 @@ int main(int argc, char **argv) {
   XDamageCreate(display, root, XDamageReportNonEmpty);
   XSync(display, False);
 
+  WindowReader reader(display);
   const std::int64_t start = nowUs();
   const pid_t child = fork();
   if (child == 0) {
@@ -112,7 +193,7 @@ int main(int argc, char **argv) {
         check = shown != 0;
       }
     }
-    if (check && drawnOn(display, shown)) {
+    if (check && drawnOn(display, reader, shown)) {
       XEvent later;
       drawnAt = XCheckTypedEvent(display, damageEvent + XDamageNotify, &later) ? nowUs() - start
                                                                                : arrivedAt;
@@ -120,6 +201,7 @@ int main(int argc, char **argv) {
   }
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
+  reader.release();
   XCloseDisplay(display);
   if (drawnAt < 0) {
     std::fprintf(stderr, "first_paint_probe: no window was drawn within ten seconds\n");

@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libcli11-dev
   timgm6mb-soundfont fluid-soundfont-gm
   pulseaudio pulseaudio-utils
-  xvfb xdotool imagemagick openbox x11-utils libx11-dev libxdamage-dev
+  xvfb xdotool imagemagick openbox x11-utils libx11-dev libxext-dev libxdamage-dev
   at-spi2-core dbus-daemon python3-pyatspi
   desktop-file-utils appstream
 )
