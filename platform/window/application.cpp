@@ -25,6 +25,8 @@ namespace {
 QApplication *application = nullptr;
 QtMessageHandler qtMessageHandler = nullptr;
 std::thread fontConfigurationReader;
+int *windowSystemArgc = nullptr;
+char **windowSystemArgv = nullptr;
 
 const char *const systemFontFamily = "DejaVu Sans";
 
@@ -65,21 +67,28 @@ void startWindowSystem(int &argc, char **argv) {
   // The menu bar stays in the window, where the layout counts on it, and is never handed to
   // a desktop's global menu (which would also reach for the session bus at start).
   QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-  // The font configuration (the system's configuration files, read once a run) is the
-  // larger part of the window system's start: it is read beside the connection to the
-  // display and the program's own start, until the first window needs it.
+  windowSystemArgc = &argc;
+  windowSystemArgv = argv;
+  // The font configuration (the system's configuration files, read once a run) is read
+  // beside the program's start and the connection to the display, until the first window
+  // needs it.
   fontConfigurationReader = std::thread([] { FcInit(); });
-  application = new QApplication(argc, argv);
+}
+
+void finishWindowSystemStart() {
+  if (application != nullptr)
+    return;
+  // Made here rather than at start: the program's first wait (the settling pause of its MIDI
+  // probe) comes before its first window, and the connection to the display is made in it
+  // instead of ahead of it.
+  application = new QApplication(*windowSystemArgc, windowSystemArgv);
   QApplication::setApplicationName(QStringLiteral("AURELOPHON"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.aurelophon.Aurelophon"));
   QApplication::setFont(systemFont());
   installKeyCapture();
   installAccessibleFactory();
-}
-
-void windowlayer::finishWindowSystemStart() {
-  if (!fontConfigurationReader.joinable())
-    return;
+  // The brush of the window colour, handed out before there was a palette to read it from.
+  GetSysColorBrush(COLOR_WINDOW);
   fontConfigurationReader.join();
   // Without it every text still shows, in whatever font the system has, or as empty boxes.
   if (!QFontDatabase::families().contains(QString::fromLatin1(systemFontFamily)))
@@ -89,7 +98,7 @@ void windowlayer::finishWindowSystemStart() {
                  systemFontFamily);
   // What the first window's menu bar takes from the window system the first time: the
   // system font's face, and the style's icon for a menu bar too narrow for its menus (which
-  // has Qt load its image plugins). Made here, in the wait before the window if there is one.
+  // has Qt load its image plugins).
   QFontMetrics(QApplication::font()).height();
   QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
 }

@@ -314,7 +314,7 @@ Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, cons
     auto *icon = new IconWidget(w, parent);
     const int size = iconSize();
     if (HICON loaded = LoadIcon(instance, item.text))
-      icon->setPixmap(loaded->icon.pixmap(size, size));
+      icon->setPixmap(iconOf(loaded).pixmap(size, size));
     if (place.width() == 0 || place.height() == 0)
       place.setSize(QSize(size, size));
     widget = icon;

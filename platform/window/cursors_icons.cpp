@@ -8,6 +8,8 @@
 
 #include <deque>
 
+using namespace windowlayer;
+
 namespace {
 
 const Brush whiteBrush{0xFFFFFFu};
@@ -26,7 +28,7 @@ HICON LoadIcon(HINSTANCE instance, const char *name) {
   for (const Icon &icon : icons)
     if (icon.resource == resource)
       return &icon;
-  Icon &icon = icons.emplace_back(Icon{resource, QIcon()});
+  Icon &icon = icons.emplace_back(Icon{resource, {}, QIcon()});
   for (int i = 0; i < resource->imageCount; ++i) {
     const IconImage &image = resource->images[i];
     // A window's icon shows at most this large (title bar, task switcher); the launcher's
@@ -43,9 +45,16 @@ HICON LoadIcon(HINSTANCE instance, const char *name) {
     reader.setAutoDetectImageFormat(false);
     const QImage picture = reader.read();
     if (!picture.isNull())
-      icon.icon.addPixmap(QPixmap::fromImage(picture));
+      icon.pictures.append(picture);
   }
   return &icon;
+}
+
+const QIcon &windowlayer::iconOf(HICON icon) {
+  for (const QImage &picture : icon->pictures)
+    icon->icon.addPixmap(QPixmap::fromImage(picture));
+  icon->pictures.clear();
+  return icon->icon;
 }
 
 HCURSOR LoadCursor(HINSTANCE, int id) {
@@ -57,6 +66,7 @@ HCURSOR LoadCursor(HINSTANCE, int id) {
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
+  finishWindowSystemStart();
   const Cursor *previous = currentCursor;
   if (cursor == nullptr || cursor == currentCursor)
     return previous;
@@ -76,8 +86,11 @@ HBRUSH GetSysColorBrush(int colour) {
   static Brush window{0xFFFFFFu};
   static Brush windowText{0x000000u};
   if (colour == COLOR_WINDOW) {
-    const QColor c = QApplication::palette().color(QPalette::Base);
-    window.rgb = static_cast<unsigned>(c.red() | (c.green() << 8) | (c.blue() << 16));
+    // Before the window system is there, the colour is filled in when it comes.
+    if (QCoreApplication::instance() != nullptr) {
+      const QColor c = QApplication::palette().color(QPalette::Base);
+      window.rgb = static_cast<unsigned>(c.red() | (c.green() << 8) | (c.blue() << 16));
+    }
     return &window;
   }
   return colour == COLOR_WINDOWTEXT ? &windowText : nullptr;

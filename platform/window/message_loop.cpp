@@ -68,6 +68,7 @@ bool takeOwedPaint(MSG *message) {
 int loopPumping = 0;
 
 void pumpEvents(QEventLoop::ProcessEventsFlags flags) {
+  finishWindowSystemStart();
   ++loopPumping;
   QCoreApplication::processEvents(flags);
   --loopPumping;
@@ -328,10 +329,10 @@ void PostQuitMessage(int exitCode) {
 
 void serveWindowSystemUntil(std::int64_t deadlineUs) {
   ++waitDepth;
+  // A wait before the first window (at start-up) makes the window system meanwhile.
+  finishWindowSystemStart();
   // What was drawn before the wait is on the screen before the wait goes on.
   presentDrawingsNow();
-  // A wait before the first window (at start-up) finishes the window system's start meanwhile.
-  finishWindowSystemStart();
   static QTimer wakeUp;
   wakeUp.setSingleShot(true);
   wakeUp.setTimerType(Qt::PreciseTimer);

@@ -6,7 +6,10 @@
 #include <QScreen>
 #include <QStyle>
 
+using namespace windowlayer;
+
 int GetSystemMetrics(int which) {
+  finishWindowSystemStart();
   const QScreen *screen = QGuiApplication::primaryScreen();
   switch (which) {
   case SM_CXSCREEN:
@@ -21,6 +24,7 @@ int GetSystemMetrics(int which) {
 }
 
 HDC GetDC(HWND) {
+  finishWindowSystemStart();
   return CreateSurfaceDC(nullptr, 0, 0);
 }
 

@@ -130,8 +130,15 @@ struct TEXTMETRIC {
 };
 
 // Starts the window system over the process's arguments (before any other call here):
-// device pixels, the system font DejaVu Sans 9 pt. stopWindowSystem undoes it.
+// device pixels, the system font DejaVu Sans 9 pt; argc and argv must outlive it. What the
+// program does before its first wait or window runs before the connection to the display.
+// stopWindowSystem undoes it.
 void startWindowSystem(int &argc, char **argv);
+// Connects to the display, waits for the font configuration read at start, says once when
+// the system font is missing, and readies what the first window's menu bar needs. The first
+// call that needs the window system (the first wait, window, dialog, message box or
+// measurement) makes it; after that it returns at once.
+void finishWindowSystemStart();
 void stopWindowSystem();
 
 // False when a class of that name exists already or the record lacks a procedure or name.

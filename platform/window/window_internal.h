@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -28,9 +29,12 @@ struct Cursor {
   int id;
 };
 
+// Its pictures are decoded when loaded, which may come before the window system is there;
+// they become a QIcon at first use.
 struct Icon {
   const IconResource *resource;
-  QIcon icon;
+  mutable QList<QImage> pictures;
+  mutable QIcon icon;
 };
 
 struct AcceleratorTable {
@@ -225,10 +229,8 @@ void showPainting(const Window *w, QPainter &painter);
 // Has the window system's exposures of a shown top-level window owe it a painting.
 void watchExposure(Window *w);
 
-// Waits for the font configuration read at start, says once when the system font is
-// missing, and readies what the first window's menu bar needs; before the first window,
-// dialog or message box, or sooner in the first wait of the program.
-void finishWindowSystemStart();
+// The icon's pictures, made into a QIcon at first use.
+const QIcon &iconOf(HICON icon);
 void sendSize(Window *w);
 void buildMenuBar(Window *w);
 void installKeyCapture();

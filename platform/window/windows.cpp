@@ -414,7 +414,7 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
   frame->setWindowFlags(flags);
   frame->setWindowTitle(QString::fromLatin1(windowName != nullptr ? windowName : ""));
   if (record->data.hIcon != nullptr)
-    frame->setWindowIcon(record->data.hIcon->icon);
+    frame->setWindowIcon(iconOf(record->data.hIcon));
   auto *layout = new QVBoxLayout(frame);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -9,6 +9,8 @@ int main(int argc, char **argv) {
   if (GTEST_FLAG_GET(list_tests))
     return RUN_ALL_TESTS();
   startWindowSystem(argc, argv);
+  // The tests drive Qt directly, from their first line.
+  finishWindowSystemStart();
   const int result = RUN_ALL_TESTS();
   stopWindowSystem();
   return result;

@@ -1,0 +1,67 @@
+// The window system connects to the display at the program's first wait, not when it is
+// started: what the program does before (its classes, icon, brushes, menus and texts) needs
+// no display, and what it made then still holds once the window system is there. A program
+// of its own, since the connection is made once a process.
+#include "platform/window/window.h"
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+std::int64_t nowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+TEST(WindowSystemStart, WhatComesBeforeTheFirstWaitNeedsNoDisplay) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int argc = 1;
+  char name[] = "start_test";
+  char *argv[] = {name, nullptr};
+  startWindowSystem(argc, argv);
+
+  HINSTANCE instance = openModule(&programResources);
+  WNDCLASS c;
+  c.lpfnWndProc = DefWindowProc;
+  c.hInstance = instance;
+  c.hIcon = LoadIcon(instance, "aurel");
+  c.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  c.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+  c.lpszMenuName = "AurelMenu";
+  c.lpszClassName = "StartWClass";
+  ASSERT_TRUE(RegisterClass(&c));
+  ASSERT_NE(c.hIcon, nullptr);
+  ASSERT_NE(LoadAccelerators(instance, "Accelerators"), nullptr);
+  char text[60] = {};
+  EXPECT_GT(LoadString(instance, idsTitle, text, 60), 0);
+  EXPECT_EQ(QCoreApplication::instance(), nullptr) << "connected before the first wait";
+
+  serveWindowSystemUntil(nowUs() + 10'000);
+  ASSERT_NE(QCoreApplication::instance(), nullptr) << "the first wait did not connect";
+
+  HWND window = CreateWindow("StartWClass", text, WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                             nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+  const QWidget *top = nullptr;
+  for (const QWidget *widget : QApplication::topLevelWidgets())
+    if (widget->windowTitle() == QString::fromLatin1(text))
+      top = widget;
+  ASSERT_NE(top, nullptr);
+  EXPECT_FALSE(top->windowIcon().availableSizes().isEmpty()) << "the icon lost its pictures";
+  DestroyWindow(window);
+  stopWindowSystem();
+}
+
+} // namespace
