@@ -42,15 +42,34 @@ bool displayConnectionBroken() {
          xcb_connection_has_error(x11->connection()) != 0;
 }
 
+void endWithMessage(const char *message, const char *detail) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "AURELOPHON: %s%s\n", message, detail);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+bool displayAnswers() {
+  xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
+}
+
 // When the X server goes away, Qt warns and then ends the process from inside the event
 // loop, wherever the program is (idle, in a playback or a wait), and the exit handlers would
-// run under the handling of an event. The program ends here first, with one line.
+// run under the handling of an event. The program ends here first, with one line. So it does
+// when there is no display to start on, where Qt would abort after advice to reinstall.
 void handleQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &text) {
-  if (type != QtDebugMsg && type != QtInfoMsg && displayConnectionBroken()) {
-    std::fflush(stdout);
-    std::fputs("AURELOPHON: the connection to the display was lost\n", stderr);
-    std::fflush(stderr);
-    std::_Exit(1);
+  if (type != QtDebugMsg && type != QtInfoMsg && displayConnectionBroken())
+    endWithMessage("the connection to the display was lost", "");
+  if (type == QtFatalMsg && application == nullptr) {
+    const char *display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+      endWithMessage("there is no display to open the window on: DISPLAY is not set", "");
+    if (!displayAnswers())
+      endWithMessage("there is no display to open the window on: nothing answers at DISPLAY=",
+                     display);
   }
   qtMessageHandler(type, context, text);
 }

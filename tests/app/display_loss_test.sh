@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The X server goes away (kill -9) while the program is idle, while it waits before the
 # automatic play, and during a playback: each time the program says so in one line on stderr
-# and exits with status 1, never by a signal. Skipped (77) without Xvfb or xdotool.
+# and exits with status 1, never by a signal. So it does when no display answers at start.
+# Skipped (77) without Xvfb or xdotool.
 # Usage: display_loss_test.sh PROGRAM
 set -u
 program=$1
@@ -62,8 +63,27 @@ loseDisplay() {
   fi
 }
 
+# No display at start: DISPLAY names one that nothing answers at.
+noDisplay() {
+  local number=90
+  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+    number=$((number + 1))
+  done
+  local status=0
+  env -u WAYLAND_DISPLAY DISPLAY=:$number SDL_AUDIODRIVER=dummy timeout 20 "$program" \
+    2>"$work/stderr" || status=$?
+  if [ "$status" -ne 1 ] ||
+    [ "$(tail -n 1 "$work/stderr")" != \
+      "AURELOPHON: there is no display to open the window on: nothing answers at DISPLAY=:$number" ]; then
+    echo "no display: exit status $status, expected 1; stderr was:"
+    sed 's/^/  /' "$work/stderr"
+    failures=$((failures + 1))
+  fi
+}
+
 for moment in idle wait playback; do
   loseDisplay "$moment"
 done
-[ "$failures" -eq 0 ] && echo "3 passed, 0 failed"
+noDisplay
+[ "$failures" -eq 0 ] && echo "4 passed, 0 failed"
 exit $((failures > 0))
