@@ -10,7 +10,7 @@ void calibrateDelay() {
   passesPerMs = 1;
 }
 
-// A count of zero or less is the single pass of the old loop, which returns at once; so is
+// A count of zero or less waits not at all, as a counted loop of no passes would; so does
 // every wait before calibration.
 void delayMs(std::int16_t ms) {
   const std::int32_t passes = ms * passesPerMs;

@@ -175,7 +175,7 @@ TEST_F(Dialogs, TrueFromInitDialogFocusesTheFirstTabStopUnlessTheProcedureChoseA
   }
 }
 
-TEST_F(Dialogs, TabArrowsMnemonicsEnterAndEscapeWorkAsOnTheOldDesktop) {
+TEST_F(Dialogs, TabArrowsMnemonicsEnterAndEscapeMoveFocusAndAnswer) {
   struct Case {
     const char *what;
     Qt::Key key;
