@@ -315,6 +315,9 @@ Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, cons
     const int size = iconSize();
     if (HICON loaded = LoadIcon(instance, item.text))
       icon->setPixmap(iconOf(loaded).pixmap(size, size));
+    // A module's icons are the program's own: a screen reader says whose, rather than
+    // announcing an image without a name.
+    icon->setAccessibleName(QApplication::applicationName() + QStringLiteral(" icon"));
     if (place.width() == 0 || place.height() == 0)
       place.setSize(QSize(size, size));
     widget = icon;

@@ -7,6 +7,7 @@
 #include "tests/shell/program_fixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -104,24 +105,29 @@ protected:
 
 TEST_F(ProgramDialogs, AboutIsCentredShowsItsLinesAndEveryWayOutEndsIt) {
   for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) {
-    command(cmdAbout, {[key](HWND dialog) {
-              QWidget *box = widgetOf(dialog);
-              EXPECT_EQ(box->windowTitle(), QStringLiteral("About"));
-              const int width = box->width();
-              const int height = box->height() + GetSystemMetrics(SM_CYCAPTION);
-              const auto x = static_cast<std::int16_t>(
-                  static_cast<std::uint16_t>((displayMetrics.screenWidth - width) / 2 + 4) &
-                  0xFFF9);
-              EXPECT_EQ(box->pos(), QPoint(x, (displayMetrics.screenHeight - height) / 2));
-              QStringList texts;
-              for (QLabel *label : box->findChildren<QLabel *>())
-                texts << label->text();
-              EXPECT_TRUE(texts.contains(QStringLiteral("AURELOPHON")));
-              EXPECT_TRUE(texts.contains(QStringLiteral("Version " AURELOPHON_TEST_VERSION)))
-                  << texts.join('|').toStdString();
-              EXPECT_EQ(focusedId(dialog), IDOK);
-              press(dialog, key);
-            }});
+    command(
+        cmdAbout, {[key](HWND dialog) {
+          QWidget *box = widgetOf(dialog);
+          EXPECT_EQ(box->windowTitle(), QStringLiteral("About"));
+          const int width = box->width();
+          const int height = box->height() + GetSystemMetrics(SM_CYCAPTION);
+          const auto x = static_cast<std::int16_t>(
+              static_cast<std::uint16_t>((displayMetrics.screenWidth - width) / 2 + 4) & 0xFFF9);
+          EXPECT_EQ(box->pos(), QPoint(x, (displayMetrics.screenHeight - height) / 2));
+          QStringList texts;
+          for (QLabel *label : box->findChildren<QLabel *>()) {
+            texts << label->text();
+            // The icon too: a screen reader has a name to say for each.
+            const QAccessibleInterface *read = QAccessible::queryAccessibleInterface(label);
+            ASSERT_NE(read, nullptr);
+            EXPECT_FALSE(read->text(QAccessible::Name).isEmpty()) << label->text().toStdString();
+          }
+          EXPECT_TRUE(texts.contains(QStringLiteral("AURELOPHON")));
+          EXPECT_TRUE(texts.contains(QStringLiteral("Version " AURELOPHON_TEST_VERSION)))
+              << texts.join('|').toStdString();
+          EXPECT_EQ(focusedId(dialog), IDOK);
+          press(dialog, key);
+        }});
   }
   command(cmdAbout, {[](HWND dialog) { widgetOf(dialog)->close(); }});
 }
