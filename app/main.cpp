@@ -21,11 +21,13 @@ int main(int argc, char **argv) {
   clock.serveWhileWaiting = serveWindowSystemUntil;
   programClock = &clock;
   showMessageBox = MessageBox;
-  // Returns at once: the audio device opens and the SoundFont loads beside the window, and
-  // events of a playback that comes first wait in the engine's queue. No audio device,
-  // SoundFont or sequencer is no error: the program then runs silently, and without MIDI
-  // out the probe at start-up chooses the speaker.
-  AudioEngine &audio = startAudio();
+  // Returns at once: the audio device opens beside the window, and events of a playback
+  // that comes first wait in the engine's queue. The SoundFont, the largest read of the
+  // start, loads once the window is on the screen. No audio device, SoundFont or sequencer
+  // is no error: the program then runs silently, and without MIDI out the probe at start-up
+  // chooses the speaker.
+  static AudioEngine &audio = startAudio({.holdSynth = true});
+  whenFirstShown([] { audio.releaseSynth(); });
   int exitCode = 0;
   {
     ProgramDevices devices(clock, audio);

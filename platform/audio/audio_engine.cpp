@@ -40,6 +40,8 @@ constexpr float silentLevel = 1e-5f;
 // it tries again when events come.
 constexpr auto servicePeriod = std::chrono::milliseconds(250);
 constexpr std::int64_t retryAfterUs = 1'000'000;
+// A held SoundFont loads after this at the latest, whoever forgot to release it.
+constexpr auto synthHoldLimit = std::chrono::seconds(2);
 
 std::int64_t latencyFor(int periodFrames) {
   return std::int64_t{periodFrames} * 1'000'000 / audioSampleRate + latencyMarginUs;
@@ -88,6 +90,11 @@ struct AudioEngine::Parts {
   // MIDI out there can be.
   std::atomic<bool> sequencerOpen{false};
   bool sequencerTried = false; // under loadMutex
+  // With holdSynth, the SoundFont waits for releaseSynth; one still held at stop is never
+  // loaded (both under loadMutex).
+  bool synthReleased = true;
+  bool synthCancelled = false;
+  std::condition_variable synthRelease;
 
   void openSequencer() {
     const bool opened = sequencer.open();
@@ -98,6 +105,15 @@ struct AudioEngine::Parts {
   }
 
   void loadSynth() {
+    {
+      std::unique_lock lock(loadMutex);
+      synthRelease.wait_for(lock, synthHoldLimit, [this] { return synthReleased; });
+      if (synthCancelled) {
+        synthState.store(synthAbsent);
+        loadDone.notify_all();
+        return;
+      }
+    }
     std::string error;
     auto loaded = loadDefaultSynth(audioSampleRate, error);
     std::lock_guard lock(loadMutex);
@@ -174,6 +190,7 @@ void AudioEngine::start(const AudioOptions &options) {
   if (synthWanted)
     p.synthState.store(synthLoading);
   p.sequencerTried = !options.openSequencer;
+  p.synthReleased = !options.holdSynth;
   if (options.openSequencer || synthWanted)
     p.loader = std::thread([&p, sequencerWanted = options.openSequencer, synthWanted] {
       if (sequencerWanted)
@@ -256,6 +273,12 @@ void AudioEngine::serviceDevice(std::int64_t nowUs) {
 void AudioEngine::stop() {
   Parts &p = *parts;
   p.queueing = false;
+  {
+    std::lock_guard lock(p.loadMutex);
+    p.synthCancelled = !p.synthReleased;
+    p.synthReleased = true;
+  }
+  p.synthRelease.notify_all();
   if (p.deviceThread.joinable()) {
     {
       std::lock_guard lock(p.deviceMutex);
@@ -292,6 +315,14 @@ void AudioEngine::post(const SoundEvent &event) {
     }
     p.deviceWake.notify_one();
   }
+}
+
+void AudioEngine::releaseSynth() {
+  {
+    std::lock_guard lock(parts->loadMutex);
+    parts->synthReleased = true;
+  }
+  parts->synthRelease.notify_all();
 }
 
 bool AudioEngine::midiAvailable() const {
@@ -357,6 +388,16 @@ void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
 
   const std::int64_t start = p.mixer.position();
   p.map->callback(start, nowUs, nowUs - p.lastEventUs < playingUs);
+
+  // MIDI that comes while the SoundFont is still loading waits for it, and then sounds late
+  // by the wait, its rhythm kept, as after a stall.
+  if (const SoundEvent *front = p.queue.front();
+      front != nullptr && front->kind == SoundEvent::midiByte && !p.mixer.hasSynth() &&
+      p.synthState.load() == synthLoading) {
+    p.mixer.render(stereo, frames);
+    p.rendered.store(p.mixer.position(), std::memory_order_relaxed);
+    return;
+  }
 
   // An event too late for its frame moves the map instead of being squeezed against the
   // next one: the rhythm survives a stall, only later.

@@ -26,6 +26,10 @@ struct AudioOptions {
   // false: no thread of the engine's own looks after the stream; the caller calls
   // serviceDevice (the tests do, on a time of their own).
   bool deviceThread = true;
+  // true: the SoundFont loads only once releaseSynth is called (or two seconds after start),
+  // so that reading it does not slow the start of the window. The synthesiser counts as
+  // coming meanwhile.
+  bool holdSynth = false;
 };
 
 class AudioEngine final : public SoundEventSink {
@@ -54,9 +58,11 @@ public:
   // From the program's thread; never waits (a post to a closed stream takes a lock that the
   // device thread holds only for a moment). MIDI bytes go straight to the sequencer port,
   // once the loader thread has opened it, and into the queue for the synthesiser; bytes
-  // that arrive before the SoundFont has loaded are not heard (their running status is
-  // kept).
+  // that arrive while the SoundFont is still loading wait for it, and sound late by the
+  // wait.
   void post(const SoundEvent &event) override;
+  // Lets a SoundFont held by AudioOptions::holdSynth load; at once if it was not held.
+  void releaseSynth();
   // True while the synthesiser is loaded or still loading, or the sequencer port is open;
   // without a synthesiser it waits for the port's opening, begun at start.
   bool midiAvailable() const override;

@@ -13,11 +13,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace windowlayer {
 
 int waitDepth = 0;
 int modalDepth = 0;
+bool windowPainted = false;
 
 bool drawable(const Window *w) {
   return w->kind == Window::ownerDrawButton && (w->drawOwed || w->focusDrawOwed) &&
@@ -33,6 +35,7 @@ int queueCount = 0;
 bool quitPosted = false;
 int quitCode = 0;
 bool redelivering = false;
+void (*firstShownCall)() = nullptr;
 
 bool takeQueued(MSG *message) {
   if (queueCount == 0)
@@ -267,11 +270,17 @@ int runModal(const std::function<int()> &loop) {
 
 using namespace windowlayer;
 
+void whenFirstShown(void (*call)()) {
+  firstShownCall = call;
+}
+
 bool GetMessage(MSG *message, HWND, UINT, UINT) {
   for (;;) {
     pumpEvents(QEventLoop::AllEvents);
     if (takeNext(message))
       return message->message != WM_QUIT;
+    if (firstShownCall != nullptr && windowPainted)
+      std::exchange(firstShownCall, nullptr)();
     pumpEvents(QEventLoop::WaitForMoreEvents);
   }
 }

@@ -236,6 +236,9 @@ DWORD GetTextExtent(HDC dc, const char *text, int count);
 // Serves the window system until deadlineUs (steady_clock microseconds): repaints and the
 // window manager, no user input, which stays queued in order. The clock's wait hook.
 void serveWindowSystemUntil(std::int64_t deadlineUs);
+// Calls call once, the first time GetMessage waits for input after a window was painted:
+// the program's first window is on the screen by then.
+void whenFirstShown(void (*call)());
 
 // Painting a top-level window's client area: WM_PAINT arrives from the message loop when the
 // window was shown, uncovered, resized or invalidated and nothing else is queued. What the

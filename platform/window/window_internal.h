@@ -185,6 +185,8 @@ Window *topLevelOf(Window *w);
 // by the layer itself; what would call one is held back until the message loop runs again.
 extern int waitDepth;
 extern int modalDepth;
+// Whether a window's client area has been painted (and so shown) yet.
+extern bool windowPainted;
 
 // Queues a message for GetMessage (the key event, if any, to be delivered by dispatch).
 void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -321,6 +321,7 @@ void ClientWidget::resizeEvent(QResizeEvent *) {
 // The background is filled around the owner-drawn buttons; over it Qt shows what the
 // procedure painted last, from the message loop (WM_PAINT).
 void ClientWidget::paintEvent(QPaintEvent *event) {
+  windowPainted = true;
   QRegion background = event->region();
   for (Window *w : liveWindows())
     if (w->parent == record && w->kind == Window::ownerDrawButton && w->widget != nullptr &&

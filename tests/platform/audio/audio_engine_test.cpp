@@ -132,6 +132,35 @@ TEST(EngineTimeline, EventsQueuedDuringAStallKeepTheirSpacing) {
   EXPECT_EQ(engine.lateEvents(), 1);
 }
 
+TEST(EngineTimeline, MidiPostedWhileTheSoundFontIsHeldWaitsForItAndIsHeard) {
+  if (soundFontCandidates().empty())
+    GTEST_SKIP() << "no SoundFont on this machine";
+  AudioEngine engine;
+  engine.start(
+      {.openDevice = false, .openSequencer = false, .periodFrames = period, .holdSynth = true});
+  EXPECT_TRUE(engine.midiAvailable()) << "a held synthesiser counts as coming";
+  std::vector<float> out(2 * period);
+  engine.renderPeriod(out.data(), period, 0);
+  for (int byte : {0x90, 60, 100})
+    engine.post({5'000, SoundEvent::midiByte, static_cast<std::uint8_t>(byte), 0});
+  std::int64_t now = 0;
+  for (int k = 0; k < 20; ++k)
+    engine.renderPeriod(out.data(), period, now += periodUs);
+  EXPECT_FALSE(engine.synthLoaded()) << "loaded before it was released";
+  EXPECT_EQ(firstSound(leftChannel(out)), -1);
+
+  engine.releaseSynth();
+  ASSERT_TRUE(engine.waitForSynth());
+  std::vector<float> after(2 * period * 8);
+  for (int k = 0; k < 8; ++k)
+    engine.renderPeriod(after.data() + 2 * period * k, period, now += periodUs);
+  // At once, in the first block after the wait (the piano's attack takes a few frames).
+  const std::int64_t heard = firstSound(leftChannel(after));
+  EXPECT_GE(heard, 0) << "the note was lost";
+  EXPECT_LT(heard, period) << "the note came later than at once";
+  EXPECT_EQ(engine.lateEvents(), 1);
+}
+
 TEST(EngineTimeline, WhileIdleTheMapFollowsASlowDevice) {
   AudioEngine engine;
   engine.start(

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,42 @@ TEST(WindowSystemStart, WhatComesBeforeTheFirstWaitNeedsNoDisplay) {
       top = widget;
   ASSERT_NE(top, nullptr);
   EXPECT_FALSE(top->windowIcon().availableSizes().isEmpty()) << "the icon lost its pictures";
+  DestroyWindow(window);
+  stopWindowSystem();
+}
+
+// The program loads what can wait (its SoundFont) once its window is on the screen.
+TEST(WindowSystemStart, TheFirstShownCallComesOnceAtTheFirstIdleLoopAfterAPainting) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int argc = 1;
+  char name[] = "start_test";
+  char *argv[] = {name, nullptr};
+  startWindowSystem(argc, argv);
+  // The timers below need the window system there.
+  finishWindowSystemStart();
+  static int calls = 0;
+  whenFirstShown([] { ++calls; });
+  MSG message;
+  auto loopUntilQuit = [&message] {
+    QTimer::singleShot(20, [] { PostQuitMessage(0); });
+    while (GetMessage(&message, nullptr, 0, 0))
+      DispatchMessage(&message);
+  };
+  loopUntilQuit();
+  EXPECT_EQ(calls, 0) << "called with no window on the screen";
+
+  WNDCLASS c;
+  c.lpfnWndProc = DefWindowProc;
+  c.lpszClassName = "ShownWClass";
+  ASSERT_TRUE(RegisterClass(&c));
+  HWND window = CreateWindow("ShownWClass", "Shown", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                             nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_SHOWNORMAL);
+  loopUntilQuit();
+  EXPECT_EQ(calls, 1);
+  loopUntilQuit();
+  EXPECT_EQ(calls, 1) << "called more than once";
   DestroyWindow(window);
   stopWindowSystem();
 }
