@@ -24,12 +24,16 @@ std::int64_t nowUs() {
       .count();
 }
 
-TEST(WindowSystemStart, WhatComesBeforeTheFirstWaitNeedsNoDisplay) {
+void startOffscreenWindowSystem() {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  int argc = 1;
-  char name[] = "start_test";
-  char *argv[] = {name, nullptr};
+  static int argc = 1;
+  static char name[] = "start_test";
+  static char *argv[] = {name, nullptr};
   startWindowSystem(argc, argv);
+}
+
+TEST(WindowSystemStart, WhatComesBeforeTheFirstWaitNeedsNoDisplay) {
+  startOffscreenWindowSystem();
 
   HINSTANCE instance = openModule(&programResources);
   WNDCLASS c;
@@ -67,11 +71,7 @@ TEST(WindowSystemStart, WhatComesBeforeTheFirstWaitNeedsNoDisplay) {
 
 // The program loads what can wait (its SoundFont) once its window is on the screen.
 TEST(WindowSystemStart, TheFirstShownCallComesOnceAtTheFirstIdleLoopAfterAPainting) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  int argc = 1;
-  char name[] = "start_test";
-  char *argv[] = {name, nullptr};
-  startWindowSystem(argc, argv);
+  startOffscreenWindowSystem();
   // The timers below need the window system there.
   finishWindowSystemStart();
   static int calls = 0;
