@@ -163,8 +163,9 @@ void refreshShown(Window *w) {
 
 namespace {
 
+// Null for a dialog: a top-level window too, but a widget of another kind.
 FrameWidget *frameOf(Window *w) {
-  return w->kind == Window::topLevel ? static_cast<FrameWidget *>(w->widget.data()) : nullptr;
+  return w->kind == Window::topLevel ? dynamic_cast<FrameWidget *>(w->widget.data()) : nullptr;
 }
 
 // The visible buttons drawn since they were last shown are marked for painting.
