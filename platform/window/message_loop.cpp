@@ -260,6 +260,9 @@ void performPendingDraws(Window *w) {
 
 int runModal(const std::function<int()> &loop) {
   ++modalDepth;
+  // A frame held back for the drawings owed to the program's loop would wait until the end
+  // of this one: a menu that closed as it opened a dialog would stay on the screen under it.
+  releaseHeldFrames();
   scheduleModalDraws();
   const int result = loop();
   --modalDepth;

@@ -32,7 +32,8 @@ struct Received {
 
 std::vector<Received> received;
 bool destroyOnClose = true;
-int markRow = 1; // where the owner's drawing leaves its mark
+std::function<void()> onCommand; // what a WM_COMMAND does besides being received
+int markRow = 1;                 // where the owner's drawing leaves its mark
 constexpr int buttonId = 42;
 
 LRESULT testProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -51,6 +52,8 @@ LRESULT testProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     SelectObject(item->hDC, previous);
   }
   received.push_back(r);
+  if (message == WM_COMMAND && onCommand)
+    onCommand();
   if (message == WM_CLOSE && !destroyOnClose)
     return 0;
   return DefWindowProc(window, message, wParam, lParam);
@@ -78,6 +81,7 @@ protected:
   void SetUp() override {
     received.clear();
     destroyOnClose = true;
+    onCommand = nullptr;
     markRow = 1;
     window = CreateWindow("TestWClass", "Test", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, nullptr,
                           nullptr, testInstance(), nullptr);
@@ -458,6 +462,46 @@ TEST_F(WindowLayer, MenuChoicesEnterTheMenuThenCommand) {
   ASSERT_EQ(countOf(WM_COMMAND), 1);
   EXPECT_EQ(received.back().message, WM_COMMAND);
   EXPECT_EQ(received.back().wParam, 161U);
+}
+
+// A menu's choice may open a dialog while the window's frame is held back for drawings the
+// program's loop owes; the modal loop lets the frame go, so that what the closed menu
+// covered is painted again under the dialog rather than after it.
+TEST_F(WindowLayer, AModalLoopLetsGoOfAFrameHeldForTheProgramsLoop) {
+  PaintLog log;
+  clientOf(window)->installEventFilter(&log);
+  bool paintedUnderTheBox = false;
+  onCommand = [&] {
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+      QWidget *box = QApplication::activeModalWidget();
+      if (box == nullptr)
+        return;
+      if (!QTest::qWaitFor([&] { return !log.paints.empty(); }, 500))
+        ADD_FAILURE() << "the window was not painted under the box";
+      paintedUnderTheBox = !log.paints.empty();
+      poll->stop();
+      poll->deleteLater();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll->start();
+    MessageBox(window, "Text", "Caption", MB_OK);
+  };
+  QMenu *sound = menuBarOf(window)->actions()[2]->menu();
+  QTimer::singleShot(0, [&] {
+    InvalidateRect(button, nullptr, false);
+    log.paints.clear();
+    clientOf(window)->update();
+    // Handled now, inside the program's loop, the update is held back for the drawing.
+    QCoreApplication::sendPostedEvents(widgetOf(window), QEvent::UpdateRequest);
+    sound->actions()[1]->trigger();
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    pumpMessages(window, table);
+    return countOf(WM_COMMAND) == 1;
+  }));
+  EXPECT_TRUE(paintedUnderTheBox);
 }
 
 TEST_F(WindowLayer, KeysInAnOpenMenuBelongToTheMenu) {
