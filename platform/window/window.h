@@ -136,8 +136,8 @@ struct TEXTMETRIC {
 void startWindowSystem(int &argc, char **argv);
 // Connects to the display, waits for the font configuration read at start, says once when
 // the system font is missing, and readies what the first window's menu bar needs. The first
-// call that needs the window system (the first wait, window, dialog, message box or
-// measurement) makes it; after that it returns at once.
+// call that needs the window system (the first wait, window, dialog, message box,
+// message loop or measurement) makes it; after that it returns at once.
 void finishWindowSystemStart();
 void stopWindowSystem();
 
