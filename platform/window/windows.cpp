@@ -7,6 +7,7 @@
 #include <QExposeEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
@@ -575,11 +576,27 @@ void MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) 
   }
 }
 
+namespace {
+
+// A screen reader reads a menu's entries as enabled while their action is, whatever the
+// window: they follow the window, since the program greys no single entry.
+void enableActions(const QList<QAction *> &actions, bool enable) {
+  for (QAction *action : actions) {
+    action->setEnabled(enable);
+    if (const QMenu *menu = action->menu())
+      enableActions(menu->actions(), enable);
+  }
+}
+
+} // namespace
+
 bool EnableWindow(HWND window, bool enable) {
   if (!isLive(window) || window->widget == nullptr)
     return false;
   const bool wasDisabled = !window->widget->isEnabled();
   window->widget->setEnabled(enable);
+  if (const FrameWidget *frame = frameOf(window); frame != nullptr && frame->menuBar != nullptr)
+    enableActions(frame->menuBar->actions(), enable);
   return wasDisabled;
 }
 

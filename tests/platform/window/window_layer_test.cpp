@@ -504,6 +504,28 @@ TEST_F(WindowLayer, AModalLoopLetsGoOfAFrameHeldForTheProgramsLoop) {
   EXPECT_TRUE(paintedUnderTheBox);
 }
 
+// A screen reader finds the menu's entries disabled with their window, and enabled again.
+TEST_F(WindowLayer, TheMenusEntriesReadAsDisabledWhileTheirWindowIs) {
+  std::function<void(QAccessibleInterface *, bool, int &)> check =
+      [&check](QAccessibleInterface *node, bool disabled, int &items) {
+        for (int i = 0; i < node->childCount(); ++i) {
+          QAccessibleInterface *child = node->child(i);
+          if (child->role() == QAccessible::MenuItem) {
+            ++items;
+            EXPECT_EQ(child->state().disabled, disabled)
+                << child->text(QAccessible::Name).toStdString();
+          }
+          check(child, disabled, items);
+        }
+      };
+  for (bool enable : {false, true}) {
+    EnableWindow(window, enable);
+    int items = 0;
+    check(QAccessible::queryAccessibleInterface(menuBarOf(window)), !enable, items);
+    EXPECT_GE(items, 10) << "the popups' entries were not all read";
+  }
+}
+
 TEST_F(WindowLayer, KeysInAnOpenMenuBelongToTheMenu) {
   QMenu *sound = menuBarOf(window)->actions()[2]->menu();
   sound->popup(QPoint(0, 0));
