@@ -10,8 +10,26 @@ if [ "${AURELOPHON_SANITIZE:-0}" = 1 ]; then
   dir=build-sanitize
   flags+=(-DAURELOPHON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 fi
+
+# Shows how far the build is on stderr: a running figure on a terminal, a line every tenth
+# elsewhere, so that a first build of some minutes is not a silent one.
+progress() {
+  local shown=-1 percent
+  while IFS= read -r line; do
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+    percent=$((BASH_REMATCH[1] * 100 / BASH_REMATCH[2]))
+    if [ -t 2 ]; then
+      printf '\rBuilding in %s/: %d%%' "$dir" "$percent" >&2
+    elif [ $((percent / 10)) -gt "$shown" ]; then
+      shown=$((percent / 10))
+      echo "Building in $dir/: $percent%" >&2
+    fi
+  done
+  if [ -t 2 ] && [ -n "${percent:-}" ]; then echo >&2; fi
+}
+
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-if ! cmake --build "$dir" -j"$(nproc)" >"$dir/build.log" 2>&1; then
+if ! cmake --build "$dir" -j"$(nproc)" 2>&1 | tee "$dir/build.log" | progress; then
   cat "$dir/build.log" >&2
   exit 1
 fi
