@@ -32,6 +32,11 @@ bool defineWindowClasses(HINSTANCE instance);
 // null when the main window cannot be made.
 HWND initInstance(HINSTANCE instance, int showCommand);
 
+// Puts the records of a run (settings, options, the test, its state and scores, the display's
+// measures, the command buttons' enabled state and the controls' handles) back to their values
+// at load, so that a second start in one process begins as a fresh one does.
+void resetProgramState();
+
 // The end, on WM_DESTROY of the main window: frees what start-up and the layout made and
 // ends the message loop.
 void shutDown();

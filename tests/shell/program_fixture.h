@@ -21,9 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -64,19 +62,7 @@ protected:
 
   // Starts the program as the entry does, with an MPU-401 that answers when midi is true.
   void start(bool midi) {
-    soundSettings = SoundSettings{};
-    displayMetrics = DisplayMetrics{};
-    testOptions = TestOptions{};
-    testSet = TestSet{};
-    testState = TestState{};
-    scoreCounters = ScoreCounters{};
-    const std::int16_t initialFlags[5] = {1, 0, 0, 0, 1};
-    std::copy(initialFlags, initialFlags + 5, buttonEnabled);
-    // As in a fresh process: no controls before createControls.
-    for (HWND *control :
-         {&startButton, &againButton, &scoreButton, &playButton, &exitButton, &statusLine})
-      *control = nullptr;
-    std::fill(std::begin(exampleButtons), std::end(exampleButtons), nullptr);
+    resetProgramState();
     sink.hasMidi = midi;
     mpu = std::make_unique<Mpu401Device>(virtualClock, sink);
     portBus.attach(Mpu401Device::dataPort, Mpu401Device::statusPort, *mpu);
