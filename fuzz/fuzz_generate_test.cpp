@@ -45,8 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (int e = 0; e < exampleCount; ++e)
     for (int c = 0; c < testOptions.noteCount; ++c)
       for (int v = 0; v < testOptions.voiceCount; ++v)
-        if (t.exampleSteps[e][c][v] < -13 || t.exampleSteps[e][c][v] > 19 ||
-            t.exampleAccidentals[e][c][v] < 0 || t.exampleAccidentals[e][c][v] > 3)
+        if (t.exampleSteps[e][c][v] < lowestPlayableStep ||
+            t.exampleSteps[e][c][v] > highestPlayableStep || t.exampleAccidentals[e][c][v] < 0 ||
+            t.exampleAccidentals[e][c][v] > 3)
           std::abort();
   for (int c = 0; c < testOptions.noteCount; ++c)
     if (t.columnX[c] <= 0 || t.columnX[c] >= 100)

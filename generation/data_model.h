@@ -10,6 +10,11 @@
 // top space, the lines are -1, 1, 3, 5, 7, seven steps are an octave.
 using StaffStep = std::int16_t;
 
+// The steps the generator gives a note, from above the staff's ledger lines to below them;
+// playback works out note numbers for these and no others.
+inline constexpr StaffStep lowestPlayableStep = -13;
+inline constexpr StaffStep highestPlayableStep = 19;
+
 // The sign written before a note head.
 using Accidental = std::int16_t;
 inline constexpr Accidental accidentalNone = 0;

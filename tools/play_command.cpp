@@ -61,8 +61,10 @@ std::string checkPlayable(const TestSet &t) {
   for (int e = 0; e < exampleCount; ++e)
     for (int i = 0; i < maxColumns; ++i)
       for (int v = 0; v < maxVoices; ++v) {
-        if (t.exampleSteps[e][i][v] < -13 || t.exampleSteps[e][i][v] > 19)
-          return "exampleSteps must be within -13..19";
+        if (t.exampleSteps[e][i][v] < lowestPlayableStep ||
+            t.exampleSteps[e][i][v] > highestPlayableStep)
+          return "exampleSteps must be within " + std::to_string(lowestPlayableStep) + ".." +
+                 std::to_string(highestPlayableStep);
         if (t.exampleAccidentals[e][i][v] < 0 || t.exampleAccidentals[e][i][v] > 3)
           return "exampleAccidentals must be within 0..3";
       }
