@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds into build/ (or build-sanitize/
-# with AURELOPHON_SANITIZE=1). Prints the build folder on its last line.
+# with AURELOPHON_SANITIZE=1, build-tsan/ with AURELOPHON_SANITIZE=thread). Prints the build
+# folder on its last line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 dir=build
 flags=()
-if [ "${AURELOPHON_SANITIZE:-0}" = 1 ]; then
+case "${AURELOPHON_SANITIZE:-0}" in
+1)
   dir=build-sanitize
   flags+=(-DAURELOPHON_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-fi
+  ;;
+thread)
+  dir=build-tsan
+  flags+=(-DAURELOPHON_TSAN=ON -DCMAKE_BUILD_TYPE=Debug)
+  ;;
+esac
 
 # Shows how far the build is on stderr: a running figure on a terminal, a line every tenth
 # elsewhere, so that a first build of some minutes is not a silent one.

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine, builds, and runs the whole test
-# suite headless. AURELOPHON_SANITIZE=1 runs it under ASan and UBSan instead.
+# suite headless. AURELOPHON_SANITIZE=1 runs it under ASan and UBSan instead, and
+# AURELOPHON_SANITIZE=thread under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$(bash scripts/build.sh | tail -n 1)
 cd "$dir"
-ctest --output-on-failure -j"$(nproc)"
+skip=()
+if [ "${AURELOPHON_SANITIZE:-0}" = thread ]; then
+  export TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp ${TSAN_OPTIONS:-}"
+  # These cap the tool's address space, where ThreadSanitizer's shadow memory cannot fit;
+  # the tool runs on one thread.
+  skip=(-E '^ToolInput[.]')
+fi
+ctest --output-on-failure -j"$(nproc)" "${skip[@]}"
