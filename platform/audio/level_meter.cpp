@@ -12,6 +12,8 @@ namespace {
 constexpr double shelfHz = 1681.974450955533;
 constexpr double shelfGainDb = 3.999843853973347;
 constexpr double shelfQ = 0.7071752369554196;
+// The shelf's gain at its middle frequency, as a power of its full gain.
+constexpr double shelfMiddle = 0.4996667741545416;
 constexpr double highPassHz = 38.13547087602444;
 constexpr double highPassQ = 0.5003270373238773;
 
@@ -25,7 +27,7 @@ double lufsOf(double power) {
 void kWeighting(double sampleRate, Biquad (&stages)[2]) {
   double k = std::tan(std::numbers::pi * shelfHz / sampleRate);
   const double vh = std::pow(10.0, shelfGainDb / 20.0);
-  const double vb = std::pow(vh, 0.4996667741545416);
+  const double vb = std::pow(vh, shelfMiddle);
   double a0 = 1.0 + k / shelfQ + k * k;
   stages[0] = {(vh + vb * k / shelfQ + k * k) / a0, 2.0 * (k * k - vh) / a0,
                (vh - vb * k / shelfQ + k * k) / a0, 2.0 * (k * k - 1.0) / a0,
