@@ -16,6 +16,7 @@
 #include "tools/json_test_set.h"
 #include "tools/tool_io.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -82,6 +83,15 @@ struct WritePrinter final : PortTrace {
   }
 };
 
+// A level in decibels with two decimals, or null for the -infinity of silence.
+std::string jsonLevel(double db) {
+  if (!std::isfinite(db))
+    return "null";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", db);
+  return text;
+}
+
 } // namespace
 
 bool parsePlayArgs(std::span<const std::string_view> args, PlayArgs &p, int &status) {
@@ -98,7 +108,8 @@ bool parsePlayArgs(std::span<const std::string_view> args, PlayArgs &p, int &sta
   addTriple(options, "--volume", soundSettings.voiceVolume, "each voice's volume", 0, 127);
   addTriple(options, "--channel", soundSettings.voiceChannel, "each voice's MIDI channel", 0, 15);
   options.integer("--spread", soundSettings.chordSpread, "how far a chord's notes spread", 0, 100);
-  options.text("--wav", p.wavPath, "also renders the playback into this WAV file", "FILE");
+  options.text("--wav", p.wavPath,
+               "also renders the playback into this WAV file and prints its levels", "FILE");
   return options.parse(args, status);
 }
 
@@ -144,10 +155,15 @@ int playCommand(std::span<const std::string_view> args) {
 
   if (!p.wavPath.empty()) {
     // A second after the last event lets the synthesiser's notes ring out.
-    if (!renderEventsToWav(sink.events, clock.nowUs + 1'000'000, p.wavPath, error)) {
+    RenderLevels levels;
+    if (!renderEventsToWav(sink.events, clock.nowUs + 1'000'000, p.wavPath, error, &levels)) {
       std::fprintf(stderr, "aurelophon-tool: %s\n", error.c_str());
       return 1;
     }
+    std::printf("{\"peakDbfs\": %s, \"loudnessLufs\": %s, \"limiterDb\": %.2f}\n",
+                jsonLevel(levels.peakDbfs).c_str(), jsonLevel(levels.loudnessLufs).c_str(),
+                levels.limiterDb);
+    return finishOutput(stdout, "standard output");
   }
   return 0;
 }

@@ -25,9 +25,10 @@ public:
   // at the synthesiser's next 64-frame block boundary.
   void render(float *stereo, int frames);
 
-  // A velocity-80 piano note of the preferred SoundFont peaks near -6 dBFS; a full-velocity
-  // chord goes over full scale and is turned down by the mixer's limiter.
-  static constexpr double gain = 3.4;
+  // Headroom for three voices: with the preferred SoundFont, chords of three voices at
+  // velocity 100 struck together stay under the mixer's limiter, which turns down only louder
+  // ones. A single velocity-80 piano note then peaks near -17 dBFS.
+  static constexpr double gain = 1.0;
 
 private:
   GmSynth() = default;

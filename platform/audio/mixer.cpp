@@ -37,6 +37,10 @@ void Mixer::silence() {
   speaker.silence();
 }
 
+double Mixer::largestReductionDb() const {
+  return 20.0 * std::log10(1.0 / smallestGain);
+}
+
 void Mixer::render(float *stereo, int frames) {
   if (frames <= 0)
     return;
@@ -52,8 +56,10 @@ void Mixer::render(float *stereo, int frames) {
     float &right = stereo[2 * i + 1];
     const float peak = std::fmax(std::fabs(left), std::fabs(right));
     limiterGain += (1.0f - limiterGain) * release;
-    if (peak * limiterGain > ceiling)
+    if (peak * limiterGain > ceiling) {
       limiterGain = ceiling / peak;
+      smallestGain = std::fmin(smallestGain, limiterGain);
+    }
     left *= limiterGain;
     right *= limiterGain;
   }

@@ -24,6 +24,9 @@ public:
   // Overwrites frames of interleaved stereo and advances position by frames.
   void render(float *stereo, int frames);
   std::int64_t position() const { return renderedFrames; }
+  // The most the limiter has turned the mix down since the mixer was made, in dB; 0 while it
+  // has taken nothing off.
+  double largestReductionDb() const;
 
 private:
   GmSynth *synth = nullptr;
@@ -31,6 +34,7 @@ private:
   SquareVoice speaker{audioSampleRate};
   std::int64_t renderedFrames = 0;
   float limiterGain = 1.0f;
+  float smallestGain = 1.0f;
   float release; // the share of the way back to full gain, per frame
 };
 

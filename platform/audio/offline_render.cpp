@@ -1,6 +1,7 @@
 #include "platform/audio/offline_render.h"
 
 #include "platform/audio/gm_synth.h"
+#include "platform/audio/level_meter.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/wav_file.h"
 
@@ -23,7 +24,8 @@ std::int64_t frameAt(std::int64_t timeUs) {
 
 } // namespace
 
-std::vector<float> renderEvents(std::span<const SoundEvent> events, std::int64_t endUs) {
+std::vector<float> renderEvents(std::span<const SoundEvent> events, std::int64_t endUs,
+                                double *limiterDb) {
   const std::int64_t frames = std::max<std::int64_t>(0, frameAt(endUs));
   std::string synthError;
   const auto synth = loadDefaultSynth(audioSampleRate, synthError);
@@ -38,16 +40,22 @@ std::vector<float> renderEvents(std::span<const SoundEvent> events, std::int64_t
     renderBlock(mixer, stereo.data() + 2 * done, length, queue,
                 [](const SoundEvent &event) { return frameAt(event.timeUs); });
   }
+  if (limiterDb)
+    *limiterDb = mixer.largestReductionDb();
   return stereo;
 }
 
 bool renderEventsToWav(std::span<const SoundEvent> events, std::int64_t endUs,
-                       const std::string &path, std::string &error) {
+                       const std::string &path, std::string &error, RenderLevels *levels) {
   // A playback lasts seconds; this bounds the memory a mistaken end time could take.
   constexpr std::int64_t longestUs = 600'000'000;
   if (endUs > longestUs) {
     error = "the playback is too long to render";
     return false;
   }
-  return writeWav16(path, renderEvents(events, endUs), audioSampleRate, error);
+  double limiterDb = 0.0;
+  const std::vector<float> stereo = renderEvents(events, endUs, &limiterDb);
+  if (levels)
+    *levels = {peakDbfs(stereo), integratedLufs(stereo, audioSampleRate), limiterDb};
+  return writeWav16(path, stereo, audioSampleRate, error);
 }

@@ -18,7 +18,10 @@ public:
   void addTo(float *stereo, int frames);
 
   static constexpr double timerHz = 1193280.0;
-  static constexpr float level = 0.5f; // -6 dBFS, as loud as a velocity-80 GM note
+  // -29.5 dBFS. A square wave carries far more energy for its peak than a struck note, so the
+  // two are matched on loudness: a one-voice example at the default velocity measures about
+  // the same on the speaker as on the synthesiser.
+  static constexpr float level = 0.0333f;
   static constexpr double rampMs = 1.5;
 
 private:

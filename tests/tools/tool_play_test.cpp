@@ -123,6 +123,13 @@ TEST(ToolPlay, WritesTheSamePlaybackAsAWav) {
   std::memcpy(&rate, wav.data() + 24, 4);
   const double seconds = static_cast<double>(wav.size() - 44) / (rate * 4.0);
   EXPECT_NEAR(seconds, 2.304, 0.01);
+  // After the port writes, the WAV's levels: two steady tones that the limiter leaves alone.
+  const std::size_t levels = run.out.rfind("{\"peakDbfs\": -");
+  ASSERT_NE(levels, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"result\": true"), std::string::npos);
+  EXPECT_LT(run.out.find("\"result\": true"), levels);
+  EXPECT_NE(run.out.find(", \"loudnessLufs\": -", levels), std::string::npos);
+  EXPECT_EQ(run.out.substr(run.out.size() - 19), "\"limiterDb\": 0.00}\n");
 
   const ToolRun unwritable = runTool("play --mode 1 --wav /nonexistent/dir/x.wav", chordTest);
   EXPECT_EQ(unwritable.status, 1);

@@ -1,6 +1,10 @@
 // Offline renders through the mixer that the audio device plays: the speaker's pitch and
-// ramps, the synthesiser's pitch, beat onsets to the sample, the WAV file.
+// ramps, the synthesiser's pitch, the two outputs' levels, beat onsets to the sample, the WAV
+// file.
+#include "generation/generator.h"
+#include "generation/random_source.h"
 #include "platform/audio/gm_synth.h"
+#include "platform/audio/level_meter.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/offline_render.h"
 #include "platform/clock/virtual_clock.h"
@@ -126,20 +130,118 @@ float peakOf(std::span<const float> samples) {
   return peak;
 }
 
-TEST(LevelRender, AnExampleAtVelocityEightyPeaksNearMinusSixDecibels) {
-  for (const OutputMode mode : {OutputMode{1}, OutputMode{2}}) {
-    SCOPED_TRACE(testing::Message() << "mode " << mode);
-    if (mode == 2 && !haveSoundFont())
+TEST(LevelRender, AnExampleAtVelocityEightyPeaksFarUnderTheCeiling) {
+  struct Case {
+    OutputMode mode;
+    double peakDb;
+  };
+  // The square wave's level; the synthesiser's gain leaves a single note this much headroom.
+  for (const Case c : {Case{1, -29.5}, Case{2, -16.5}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+    if (c.mode == 2 && !haveSoundFont())
       continue;
     // B4, E5, G5, C5 in one voice, at the default velocity 80.
     setOneVoiceExample({3, 0, -2, 2}, 92);
     VirtualClock clock;
     RecordingSink sink;
-    ASSERT_TRUE(playInto(mode, clock, sink));
+    ASSERT_TRUE(playInto(c.mode, clock, sink));
     const double peakDb =
         20.0 * std::log10(peakOf(renderEvents(sink.events, clock.nowUs + 500'000)));
-    EXPECT_NEAR(peakDb, -6.0, 1.5);
+    EXPECT_NEAR(peakDb, c.peakDb, 1.5);
   }
+}
+
+// The integrated loudness of testSet's played example in mode, after a second to ring out.
+double loudnessOfPlayed(OutputMode mode) {
+  VirtualClock clock;
+  RecordingSink sink;
+  if (!playInto(mode, clock, sink))
+    return 0.0;
+  return integratedLufs(renderEvents(sink.events, clock.nowUs + 1'000'000), audioSampleRate);
+}
+
+TEST(LevelRender, TheSpeakerIsAsLoudAsThePianoOnTheDefaultTest) {
+  if (!haveSoundFont())
+    GTEST_SKIP() << "no SoundFont installed";
+  // Every example of a few default tests: one voice, two notes, treble clef, from the tonic
+  // of C major.
+  ProgramRandom random(1);
+  for (int test = 0; test < 2; ++test) {
+    soundSettings = SoundSettings{};
+    testOptions = TestOptions{};
+    ASSERT_TRUE(generateTest(random));
+    for (std::int16_t example = 0; example < exampleCount; ++example) {
+      SCOPED_TRACE(testing::Message() << "test " << test << " example " << example);
+      testSet.playedExample = example;
+      const double speaker = loudnessOfPlayed(1);
+      const double piano = loudnessOfPlayed(2);
+      EXPECT_NEAR(speaker, piano, 1.0);
+      EXPECT_GT(piano, -35.0) << "and both are clearly audible";
+    }
+  }
+}
+
+// The generated examples of three voices that peak highest, struck together at velocity 100:
+// the first `test` tests from seed 1 of four notes, any first note and up to seven signs in
+// the key, played at the tempo and their example.
+struct LoudExample {
+  std::int16_t clef, closePosition, chromatic;
+  int test;
+  std::int16_t example, tempo;
+};
+constexpr LoudExample loudExamples[] = {
+    {0, 1, 1, 64, 0, 92}, {0, 1, 1, 19, 4, 92},  {2, 1, 0, 77, 1, 92},
+    {0, 0, 0, 13, 0, 40}, {2, 1, 0, 77, 5, 184}, {2, 0, 1, 12, 1, 184},
+};
+
+void playLoudExample(const LoudExample &e, std::int16_t velocity, VirtualClock &clock,
+                     RecordingSink &sink) {
+  testOptions = TestOptions{};
+  testOptions.noteCount = 4;
+  testOptions.voiceCount = 3;
+  testOptions.clef = e.clef;
+  testOptions.closePosition = e.closePosition;
+  testOptions.chromatic = e.chromatic;
+  testOptions.startMode = 2;
+  testOptions.accidentalRange = 7;
+  ProgramRandom random(1);
+  for (int test = 0; test <= e.test; ++test)
+    ASSERT_TRUE(generateTest(random));
+  testSet.playedExample = e.example;
+  soundSettings = SoundSettings{};
+  soundSettings.tempo = e.tempo;
+  for (auto &volume : soundSettings.voiceVolume)
+    volume = velocity;
+  ASSERT_TRUE(playInto(2, clock, sink));
+}
+
+TEST(LevelRender, ThreeVoicesAtVelocityHundredPassTheLimiterUntouched) {
+  if (!haveSoundFont())
+    GTEST_SKIP() << "no SoundFont installed";
+  for (const LoudExample &e : loudExamples) {
+    SCOPED_TRACE(testing::Message() << "clef " << e.clef << " test " << e.test << " example "
+                                    << e.example << " tempo " << e.tempo);
+    VirtualClock clock;
+    RecordingSink sink;
+    playLoudExample(e, 100, clock, sink);
+    double limiterDb = -1.0;
+    const auto stereo = renderEvents(sink.events, clock.nowUs + 1'000'000, &limiterDb);
+    EXPECT_EQ(limiterDb, 0.0);
+    EXPECT_GT(peakOf(stereo), 0.3f) << "they are the loudest";
+  }
+}
+
+TEST(LevelRender, TheLimiterStillCatchesFullVelocity) {
+  if (!haveSoundFont())
+    GTEST_SKIP() << "no SoundFont installed";
+  // The loudest example at velocity 127 would go over the ceiling, and is turned down.
+  VirtualClock clock;
+  RecordingSink sink;
+  playLoudExample(loudExamples[4], 127, clock, sink);
+  double limiterDb = 0.0;
+  const auto stereo = renderEvents(sink.events, clock.nowUs + 1'000'000, &limiterDb);
+  EXPECT_GT(limiterDb, 0.0);
+  EXPECT_LT(peakOf(stereo), 0.9f);
 }
 
 TEST(LevelRender, FullVelocityChordsNeverClip) {
@@ -157,7 +259,7 @@ TEST(LevelRender, FullVelocityChordsNeverClip) {
     }
     const auto stereo = renderEvents(events, 1'000'000);
     EXPECT_LT(peakOf(stereo), 0.9f) << "stays under full scale";
-    EXPECT_GT(peakOf(stereo), 0.7f) << "and is loud";
+    EXPECT_GT(peakOf(stereo), 0.5f) << "and is loud";
   }
   setOneVoiceExample({3, 0, -2, 2}, 92);
   testOptions.voiceCount = 3;
