@@ -17,6 +17,7 @@ struct GdiObject {
   DeviceContext *selectedIn = nullptr;
   // pen
   int style = PS_SOLID;
+  int penWidth = 1;
   std::uint8_t colour = 0;
   int selections = 0;
 };
@@ -166,10 +167,11 @@ HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint8_t *pixels
   return b;
 }
 
-HPEN CreatePen(int style, int, COLORREF colour) {
+HPEN CreatePen(int style, int width, COLORREF colour) {
   auto *p = new GdiObject;
   p->kind = GdiObject::pen;
   p->style = style;
+  p->penWidth = std::max(width, 1);
   p->colour = blackOrWhite(colour);
   ++penCount;
   return p;
@@ -259,11 +261,14 @@ void LineTo(HDC dc, int x, int y) {
   const int dx = std::abs(x - dc->x), dy = -std::abs(y - dc->y);
   const int stepX = dc->x < x ? 1 : -1, stepY = dc->y < y ? 1 : -1;
   int px = dc->x, py = dc->y, error = dx + dy;
+  const int width = dc->pen->penWidth, before = (width - 1) / 2;
   while (px != x || py != y) {
     std::uint8_t colour = dc->pen->colour;
-    if (dc->pen->style == PS_DOT && dc->dotPhase++ % 6 >= 3)
+    if (dc->pen->style == PS_DOT && dc->dotPhase++ % (6 * width) >= 3 * width)
       colour = 255;
-    writePixel(s, px, py, colour, SRCCOPY);
+    for (int sy = py - before; sy < py - before + width; ++sy)
+      for (int sx = px - before; sx < px - before + width; ++sx)
+        writePixel(s, sx, sy, colour, SRCCOPY);
     const int twice = 2 * error;
     if (twice >= dy) {
       error += dy;
