@@ -3,7 +3,6 @@
 
 #include "generation/data_model.h"
 #include "generation/music_tables.h"
-#include "notation/drawing_objects.h"
 #include "notation/layout.h"
 #include "resources/resource_ids.h"
 
@@ -24,15 +23,20 @@ void line(HDC dc, int x0, int y0, int x1, int y1) {
   LineTo(dc, x1, y1);
 }
 
+// The outermost lineWeight rings of the button's pixels. A pen paints a square centred on
+// each pixel of its line, so the corners of the frame's line lie `before` inside the ring.
 void drawFocusFrame(const DRAWITEMSTRUCT &request) {
   const RECT &r = request.rcItem;
-  HPEN pen = request.itemState == ODS_FOCUS ? dottedPen : GetStockObject(WHITE_PEN);
+  const int w = staffMetrics.lineWeight, before = (w - 1) / 2;
+  const int left = r.left + before, top = r.top + before;
+  const int right = r.right - w + before, bottom = r.bottom - w + before;
+  HPEN pen = request.itemState == ODS_FOCUS ? linePens.dotted : linePens.white;
   HGDIOBJ previous = SelectObject(request.hDC, pen);
-  MoveTo(request.hDC, r.left, r.top);
-  LineTo(request.hDC, r.right - 1, r.top);
-  LineTo(request.hDC, r.right - 1, r.bottom - 1);
-  LineTo(request.hDC, r.left, r.bottom - 1);
-  LineTo(request.hDC, r.left, r.top);
+  MoveTo(request.hDC, left, top);
+  LineTo(request.hDC, right, top);
+  LineTo(request.hDC, right, bottom);
+  LineTo(request.hDC, left, bottom);
+  LineTo(request.hDC, left, top);
   SelectObject(request.hDC, previous);
 }
 
@@ -84,12 +88,14 @@ void drawNote(HDC dc, int example, int column, int voice, int columnLeft) {
   int stemLeft = headLeft;
   if (voices == 3 && ((voice == 1 && a && b) || (voice == 2 && b && !a)))
     stemLeft = headLeft - m.noteWidth;
+  // A stem keeps its outer edge on the edge of the head, however wide it is.
   const bool stemUp = voices == 1 ? s > 3 : voice >= 1;
   if (stemUp) {
-    const int x = stemLeft + m.noteWidth - 1;
+    const int x = stemLeft + m.noteWidth - 1 - m.lineWeight / 2;
     line(dc, x, headTop + m.lineSpacing / 2, x, headTop - 3 * m.lineSpacing);
   } else {
-    line(dc, stemLeft, headTop + m.lineSpacing / 2, stemLeft, headTop + 3 * m.lineSpacing);
+    const int x = stemLeft + (m.lineWeight - 1) / 2;
+    line(dc, x, headTop + m.lineSpacing / 2, x, headTop + 3 * m.lineSpacing);
   }
 
   const int p = s + clef;
@@ -130,7 +136,7 @@ void drawWholeExample(const DRAWITEMSTRUCT &request, int example) {
   HDC dc = request.hDC;
   const RECT &r = request.rcItem;
   const StaffMetrics &m = staffMetrics;
-  HGDIOBJ previous = SelectObject(dc, GetStockObject(BLACK_PEN));
+  HGDIOBJ previous = SelectObject(dc, linePens.black);
   int drawingWidth = (r.right - r.left) - 7;
   if (drawingWidth < 0)
     drawingWidth = 0;
@@ -142,11 +148,15 @@ void drawWholeExample(const DRAWITEMSTRUCT &request, int example) {
     for (int i = 0; i < testOptions.voiceCount && i < maxVoices; ++i)
       drawNote(dc, example, j, i, columnLeft);
   }
+  // Between the focus frame and each end of the staff lie a gap and a bar line of two lines,
+  // each lineWeight wide; the staff lines run from the outer edge of the left bar line into
+  // the right one.
+  const int w = m.lineWeight, before = (w - 1) / 2;
   for (int k = 0; k < 5; ++k)
-    line(dc, r.left + 2, m.staffTop + k * m.lineSpacing, r.right - 3,
+    line(dc, r.left + 2 * w + before, m.staffTop + k * m.lineSpacing, r.right - 4 * w + before + 1,
          m.staffTop + k * m.lineSpacing);
-  for (const int x : {r.left + 2, r.left + 3, r.right - 3, r.right - 4})
-    line(dc, x, m.staffTop, x, m.staffTop + 4 * m.lineSpacing);
+  for (const int x : {r.left + 2 * w, r.left + 3 * w, r.right - 3 * w, r.right - 4 * w})
+    line(dc, x + before, m.staffTop, x + before, m.staffTop + 4 * m.lineSpacing);
 
   SelectObject(dc, previous);
 }
