@@ -2,8 +2,11 @@
 // 32 bits, and divided truncating toward zero, as integer division in C++ does.
 #include "notation/layout.h"
 
+#include <initializer_list>
+
 StaffMetrics staffMetrics;
 GlyphCache glyphCache;
+LinePens linePens;
 HBITMAP glyphSources[glyphCount] = {};
 const char *const glyphSourceNames[glyphCount] = {"FullNote", "Sharp", "Flat", "Natural",
                                                   "Treble",   "Alto",  "Bass"};
@@ -76,6 +79,20 @@ MainWindowLayout computeLayout(std::int16_t width, std::int16_t height, std::int
   return layout;
 }
 
+std::int16_t lineWeightAt(int dotsPerInch) {
+  const int weight = (dotsPerInch + 48) / 96;
+  return i16(weight < 1 ? 1 : weight);
+}
+
+void rebuildLinePens() {
+  for (HPEN pen : {linePens.black, linePens.dotted, linePens.white})
+    DeleteObject(pen);
+  const int w = staffMetrics.lineWeight;
+  linePens.black = CreatePen(PS_SOLID, w, RGB(0, 0, 0));
+  linePens.dotted = CreatePen(PS_DOT, w, RGB(0, 0, 0));
+  linePens.white = CreatePen(PS_SOLID, w, RGB(255, 255, 255));
+}
+
 void rebuildGlyphCache(HDC windowDC) {
   HDC sourceDC = CreateCompatibleDC(windowDC);
   for (HDC &dc : glyphCache.contexts)
@@ -102,6 +119,7 @@ void rebuildGlyphCache(HDC windowDC) {
                source.bmWidth, source.bmHeight, SRCCOPY);
   }
   DeleteDC(sourceDC);
+  rebuildLinePens();
 }
 
 void deleteGlyphCache() {
@@ -112,5 +130,9 @@ void deleteGlyphCache() {
   for (HBITMAP &bitmap : glyphCache.bitmaps) {
     DeleteObject(bitmap);
     bitmap = nullptr;
+  }
+  for (HPEN *pen : {&linePens.black, &linePens.dotted, &linePens.white}) {
+    DeleteObject(*pen);
+    *pen = nullptr;
   }
 }

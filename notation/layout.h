@@ -12,6 +12,8 @@ struct StaffMetrics {
   std::int16_t accidentalWidth = 0;
   std::int16_t clefWidth = 0;
   std::int16_t staffTop = 0; // y of the top staff line within an example button
+  // Width of every line of the drawing: a pixel of a 96-dpi screen at the desktop's scale.
+  std::int16_t lineWeight = 1;
 };
 
 // The glyphs in the order of every creation, selection, stretch and deletion.
@@ -32,6 +34,14 @@ struct GlyphCache {
   HBITMAP bitmaps[glyphCount] = {};
 };
 
+// Pens lineWeight pixels wide, made anew with the glyph cache: black for the staff, stems
+// and bar lines, dotted for the focus frame and white to paint over a frame.
+struct LinePens {
+  HPEN black = nullptr;
+  HPEN dotted = nullptr;
+  HPEN white = nullptr;
+};
+
 struct Placement {
   std::int16_t x = 0;
   std::int16_t y = 0;
@@ -49,6 +59,7 @@ struct MainWindowLayout {
 
 extern StaffMetrics staffMetrics;
 extern GlyphCache glyphCache;
+extern LinePens linePens;
 // The glyph images, loaded by makeDrawingObjects by the names in glyphSourceNames; the layout only
 // reads them, the shutdown deletes them.
 extern HBITMAP glyphSources[glyphCount];
@@ -57,9 +68,16 @@ extern const char *const glyphSourceNames[glyphCount];
 // The whole layout of a client area of width x height for a font line of lineHeight.
 MainWindowLayout computeLayout(std::int16_t width, std::int16_t height, std::int16_t lineHeight);
 
-// Replaces the glyph cache with glyphSources scaled to staffMetrics, using windowDC as the
-// display context that the new contexts and bitmaps are compatible with.
-void rebuildGlyphCache(HDC windowDC);
+// The line weight for a font of dotsPerInch: its scale over a 96-dpi screen, rounded, and
+// at least 1.
+std::int16_t lineWeightAt(int dotsPerInch);
 
-// Deletes the seven cache contexts, then the seven cache bitmaps, and clears the handles.
+// Replaces the glyph cache with glyphSources scaled to staffMetrics, using windowDC as the
+// display context that the new contexts and bitmaps are compatible with, and the line pens
+// with pens of staffMetrics.lineWeight.
+void rebuildGlyphCache(HDC windowDC);
+void rebuildLinePens();
+
+// Deletes the seven cache contexts, then the seven cache bitmaps, then the line pens, and
+// clears the handles.
 void deleteGlyphCache();

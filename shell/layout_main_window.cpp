@@ -1,5 +1,5 @@
 // layoutMainWindow: the computed layout applied to the main window's controls, then the
-// glyph cache rebuilt for the new staff metrics.
+// glyph cache and the line pens rebuilt for the new staff metrics.
 #include "shell/layout_main_window.h"
 
 #include "notation/layout.h"
@@ -25,6 +25,8 @@ void layoutMainWindow(HWND window) {
   MoveWindow(statusLine, s.x, s.y, s.width, s.height, true);
 
   HDC windowDC = GetDC(window);
+  // The lines keep the weight a 96-dpi screen gives them at the desktop's scale.
+  staffMetrics.lineWeight = lineWeightAt(GetDeviceCaps(windowDC, LOGPIXELSY));
   rebuildGlyphCache(windowDC);
   ReleaseDC(window, windowDC);
 }

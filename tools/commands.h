@@ -38,6 +38,7 @@ struct DrawArgs {
   int example = -1;
   std::string out;
   bool focus = false;
+  double scale = 1; // the desktop's scale, the font's dots per inch over 96
 };
 bool parseDrawArgs(std::span<const std::string_view> args, DrawArgs &d, int &status);
 int drawCommand(std::span<const std::string_view> args);

@@ -11,13 +11,22 @@
 
 #include "generation/data_model.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-// The tool stands in for the main window, which keeps the focus frame's pen.
-
 namespace {
+
+bool parseScale(const std::string &text, double &scale) {
+  double parsed = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (error != std::errc() || end != text.data() + text.size() || !(parsed >= 0.1) || parsed > 16)
+    return false;
+  scale = parsed;
+  return true;
+}
 
 bool endsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -57,6 +66,15 @@ bool parseDrawArgs(std::span<const std::string_view> args, DrawArgs &d, int &sta
   options.integer("--voices", testOptions.voiceCount, "voices", 1, 3);
   options.integer("--clef", testOptions.clef, "treble (0), alto (1) or bass (2)", 0, 2);
   options.flag("--focus", d.focus, "draws the focus frame too");
+  options.text(
+      "--scale", "the desktop's scale (font dpi / 96); rounded, the width of the lines (1)",
+      "0.1..16", Presence::optional,
+      [](const std::string &value) -> std::string {
+        double scale = 0;
+        return parseScale(value, scale) ? std::string()
+                                        : "\"" + value + "\" is not a number in 0.1..16";
+      },
+      [&d](const std::string &value) { parseScale(value, d.scale); });
   return options.parse(args, status);
 }
 
@@ -89,6 +107,7 @@ int drawCommand(std::span<const std::string_view> args) {
   }
 
   staffMetrics = layout.staff;
+  staffMetrics.lineWeight = lineWeightAt(static_cast<int>(std::lround(96 * d.scale)));
   makeDrawingObjects(openModule(&programResources));
   HDC windowDC = CreateSurfaceDC(nullptr, 0, 0);
   rebuildGlyphCache(windowDC);

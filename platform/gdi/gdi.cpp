@@ -17,6 +17,7 @@ struct GdiObject {
   DeviceContext *selectedIn = nullptr;
   // pen
   int style = PS_SOLID;
+  int penWidth = 1;
   std::uint8_t colour = 0;
   int selections = 0;
 };
@@ -87,7 +88,9 @@ void include(RECT *r, int left, int top, int right, int bottom) {
   r->bottom = static_cast<std::int16_t>(std::max<int>(r->bottom, bottom));
 }
 
-void writePixel(const Surface &s, int x, int y, std::uint8_t value, std::uint32_t rop) {
+// Inline where lines call it: a call for each pixel slows drawing an example by a quarter.
+[[gnu::always_inline]] inline void writePixel(const Surface &s, int x, int y, std::uint8_t value,
+                                              std::uint32_t rop) {
   if (x < 0 || y < 0 || x >= s.width || y >= s.height)
     return;
   if (s.written != nullptr)
@@ -166,10 +169,11 @@ HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint8_t *pixels
   return b;
 }
 
-HPEN CreatePen(int style, int, COLORREF colour) {
+HPEN CreatePen(int style, int width, COLORREF colour) {
   auto *p = new GdiObject;
   p->kind = GdiObject::pen;
   p->style = style;
+  p->penWidth = std::max(width, 1);
   p->colour = blackOrWhite(colour);
   ++penCount;
   return p;
@@ -258,12 +262,20 @@ void LineTo(HDC dc, int x, int y) {
   const Surface s = surfaceOf(dc);
   const int dx = std::abs(x - dc->x), dy = -std::abs(y - dc->y);
   const int stepX = dc->x < x ? 1 : -1, stepY = dc->y < y ? 1 : -1;
+  const int width = dc->pen->penWidth, before = (width - 1) / 2;
+  const bool dotted = dc->pen->style == PS_DOT;
+  const std::uint8_t penColour = dc->pen->colour;
   int px = dc->x, py = dc->y, error = dx + dy;
   while (px != x || py != y) {
-    std::uint8_t colour = dc->pen->colour;
-    if (dc->pen->style == PS_DOT && dc->dotPhase++ % 6 >= 3)
+    std::uint8_t colour = penColour;
+    if (dotted && dc->dotPhase++ % (6 * width) >= 3 * width)
       colour = 255;
-    writePixel(s, px, py, colour, SRCCOPY);
+    if (width == 1)
+      writePixel(s, px, py, colour, SRCCOPY);
+    else
+      for (int row = py - before; row < py - before + width; ++row)
+        for (int column = px - before; column < px - before + width; ++column)
+          writePixel(s, column, row, colour, SRCCOPY);
     const int twice = 2 * error;
     if (twice >= dy) {
       error += dy;

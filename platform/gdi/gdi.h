@@ -72,6 +72,9 @@ bool DeleteDC(HDC dc);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // A bitmap holding a copy of width x height pixels (any non-zero byte is white).
 HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint8_t *pixels);
+// A pen `width` pixels wide (at least 1) paints the width x width square centred on each
+// pixel of its line (for an even width, reaching one pixel further right and down). A dotted
+// pen's pattern grows with it: 3 x width pixels drawn, 3 x width in white.
 HPEN CreatePen(int style, int width, COLORREF colour);
 HGDIOBJ GetStockObject(int which);
 // Selects a bitmap (memory contexts only) or a pen; gives the previous one of that kind,

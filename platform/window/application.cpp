@@ -1,11 +1,13 @@
 // The window system's start and end over Qt, with the system font, and the end of the
 // program when the display goes away.
+#include "platform/window/desktop_scale.h"
 #include "platform/window/window_internal.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QStyle>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -30,8 +32,27 @@ char **windowSystemArgv = nullptr;
 
 const char *const systemFontFamily = "DejaVu Sans";
 
-QFont systemFont() {
-  return QFont(QString::fromLatin1(systemFontFamily), 9);
+DesktopScaleSettings desktopScaleSettings;
+double fontScale = 1;
+
+std::optional<std::string> environmentValue(const char *name) {
+  const char *value = std::getenv(name);
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// The desktop's scale for the screen the windows open on, said once when a setting is not
+// one.
+void measureDesktopScale() {
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  std::string complaints;
+  fontScale = desktopScaleOf(
+      desktopScaleSettings, static_cast<int>(QGuiApplication::screens().indexOf(screen)),
+      screen != nullptr ? screen->name().toStdString() : std::string(), complaints);
+  for (std::size_t start = 0; start < complaints.size();) {
+    const std::size_t end = complaints.find('\n', start);
+    std::fprintf(stderr, "AURELOPHON: %s\n", complaints.substr(start, end - start).c_str());
+    start = end + 1;
+  }
 }
 
 bool displayConnectionBroken() {
@@ -78,7 +99,10 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext &context, const QS
 
 void startWindowSystem(int &argc, char **argv) {
   // Device pixels throughout: the notation is drawn pixel for pixel, and the font follows
-  // the screen's resolution.
+  // the screen's resolution and the desktop's scale, which Qt is not to apply itself.
+  desktopScaleSettings = {environmentValue("QT_SCALE_FACTOR"),
+                          environmentValue("QT_SCREEN_SCALE_FACTORS"),
+                          environmentValue("GDK_SCALE")};
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
   unsetenv("QT_SCALE_FACTOR");
   unsetenv("QT_SCREEN_SCALE_FACTORS");
@@ -103,7 +127,8 @@ void finishWindowSystemStart() {
   application = new QApplication(*windowSystemArgc, windowSystemArgv);
   QApplication::setApplicationName(QStringLiteral("AURELOPHON"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.aurelophon.Aurelophon"));
-  QApplication::setFont(systemFont());
+  measureDesktopScale();
+  QApplication::setFont(scaledFont(systemFontFamily, 9));
   installKeyCapture();
   installAccessibleFactory();
   // The brush of the window colour, handed out before there was a palette to read it from.
@@ -121,6 +146,21 @@ void finishWindowSystemStart() {
   QFontMetrics(QApplication::font()).height();
   QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
 }
+
+namespace windowlayer {
+
+QFont scaledFont(const char *family, int pointSize) {
+  QFont font(QString::fromLatin1(family));
+  font.setPointSizeF(pointSize * fontScale);
+  return font;
+}
+
+double fontDotsPerInch() {
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  return (screen != nullptr ? screen->logicalDotsPerInchY() : 96.0) * fontScale;
+}
+
+} // namespace windowlayer
 
 void stopWindowSystem() {
   if (fontConfigurationReader.joinable())

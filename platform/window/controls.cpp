@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
@@ -264,11 +263,9 @@ Qt::Alignment staticAlignment(DWORD style) {
   }
 }
 
-// The icon at the size the screen's resolution gives a 32-pixel icon.
+// The icon at the size the font's resolution gives a 32-pixel icon.
 int iconSize() {
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  const double dpi = screen != nullptr ? screen->logicalDotsPerInch() : 96.0;
-  return static_cast<int>(32 * dpi / 96 + 0.5);
+  return static_cast<int>(32 * fontDotsPerInch() / 96 + 0.5);
 }
 
 } // namespace

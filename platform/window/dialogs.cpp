@@ -340,7 +340,7 @@ QFont dialogFont(const DialogTemplate &layout) {
   const char *family = layout.fontName;
   if (family == nullptr || std::strcmp(family, "Helv") == 0)
     family = "DejaVu Sans";
-  return QFont(QString::fromLatin1(family), layout.pointSize > 0 ? layout.pointSize : 8);
+  return scaledFont(family, layout.pointSize > 0 ? layout.pointSize : 8);
 }
 
 struct BaseUnits {

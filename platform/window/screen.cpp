@@ -32,6 +32,11 @@ int ReleaseDC(HWND, HDC dc) {
   return DeleteDC(dc) ? 1 : 0;
 }
 
+int GetDeviceCaps(HDC, int index) {
+  finishWindowSystemStart();
+  return index == LOGPIXELSX || index == LOGPIXELSY ? static_cast<int>(fontDotsPerInch() + 0.5) : 0;
+}
+
 bool GetTextMetrics(HDC, TEXTMETRIC *metrics) {
   const QFontMetrics font(QApplication::font());
   metrics->tmHeight = static_cast<std::int16_t>(font.height());

@@ -94,6 +94,8 @@ inline constexpr int COLOR_WINDOWTEXT = 8;
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
 inline constexpr int SM_CYCAPTION = 4;
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
 
 struct MSG {
   HWND hwnd = nullptr;
@@ -130,8 +132,9 @@ struct TEXTMETRIC {
 };
 
 // Starts the window system over the process's arguments (before any other call here):
-// device pixels, the system font DejaVu Sans 9 pt; argc and argv must outlive it. What the
-// program does before its first wait or window runs before the connection to the display.
+// device pixels, the system font DejaVu Sans 9 pt grown by the desktop's scale
+// (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS, else GDK_SCALE); argc and argv must outlive it. What
+// the program does before its first wait or window runs before the connection to the display.
 // stopWindowSystem undoes it.
 void startWindowSystem(int &argc, char **argv);
 // Connects to the display, waits for the font configuration read at start, says once when
@@ -228,6 +231,9 @@ int GetSystemMetrics(int which);
 // text metrics); release it with ReleaseDC.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
+// LOGPIXELSX and LOGPIXELSY: dots per inch of the system font, the screen's resolution at
+// the desktop's scale (96 on a 96-dpi screen at scale 1); 0 for any other index.
+int GetDeviceCaps(HDC dc, int index);
 // The system font's metrics (the font every window and control of the program uses).
 bool GetTextMetrics(HDC dc, TEXTMETRIC *metrics);
 // Width (low word) and height (high word) of count characters of text in the system font.

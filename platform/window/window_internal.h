@@ -5,6 +5,7 @@
 #include "platform/window/window.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -230,6 +231,11 @@ bool takeMessageBeside(const Window *held, MSG *message);
 void showPainting(const Window *w, QPainter &painter);
 // Has the window system's exposures of a shown top-level window owe it a painting.
 void watchExposure(Window *w);
+
+// A font of the family at pointSize grown by the desktop's scale, as every font of the
+// program is; the resolution of such a font, the screen's at that scale.
+QFont scaledFont(const char *family, int pointSize);
+double fontDotsPerInch();
 
 // The icon's pictures, made into a QIcon at first use.
 const QIcon &iconOf(HICON icon);

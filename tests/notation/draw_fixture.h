@@ -89,14 +89,11 @@ protected:
       glyphCache.contexts[g] = CreateCompatibleDC(nullptr);
       SelectObject(glyphCache.contexts[g], glyphCache.bitmaps[g]);
     }
-    dottedPen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    rebuildLinePens();
     testOptions = TestOptions{};
     testSet = TestSet{};
   }
-  void TearDown() override {
-    deleteGlyphCache();
-    DeleteObject(dottedPen);
-  }
+  void TearDown() override { deleteGlyphCache(); }
 
   // Draws example `example` with the request given into a fresh white picture.
   Picture draw(std::uint16_t action, std::uint16_t state = 0, int example = 0, int width = 196,

@@ -34,9 +34,9 @@ const Case cases[] = {
      {{5, 1, 0, 0, false, -AW - 1}, {4, 0, NW, 2 * NW - 1, true, 0}}},
     {"three voices, neither",
      0,
-     {{7, 1, 0, 0, false, -AW - 1},
+     {{8, 1, 0, 0, false, -AW - 1},
       {4, 1, 0, NW - 1, true, -AW - 1},
-      {1, 1, 0, NW - 1, true, -AW - 1}}},
+      {0, 1, 0, NW - 1, true, -AW - 1}}},
     {"three voices, A only",
      0,
      {{6, 2, 0, 0, false, -2 * AW - 2},
@@ -49,20 +49,61 @@ const Case cases[] = {
       {2, 3, NW, NW - 1, true, -AW - 1}}},
     {"three voices, B only, upper without",
      1,
-     {{6, 3, 0, 0, false, -AW - 1}, {3, 3, 0, NW - 1, true, -AW - 1}, {2, 0, NW, NW - 1, true, 0}}},
+     {{7, 3, 0, 0, false, -AW - 1}, {3, 3, 0, NW - 1, true, -AW - 1}, {2, 0, NW, NW - 1, true, 0}}},
+    // Voices 0 and 2, a third apart, both take the place further left; the lower one's
+    // accidental stands one place further still, clear of the upper one's.
     {"three voices, A and B, middle with accidental",
      0,
-     {{6, 1, 0, 0, false, -2 * AW - 2},
+     {{6, 1, 0, 0, false, -3 * AW - 3},
       {5, 1, NW, NW - 1, true, -AW - 1},
       {4, 1, 0, NW - 1, true, -2 * AW - 2}}},
     {"three voices, A and B, middle without",
      0,
-     {{6, 2, 0, 0, false, -AW - 1}, {5, 0, NW, NW - 1, true, 0}, {4, 2, 0, NW - 1, true, -AW - 1}}},
+     {{6, 2, 0, 0, false, -2 * AW - 2},
+      {5, 0, NW, NW - 1, true, 0},
+      {4, 2, 0, NW - 1, true, -AW - 1}}},
 };
 
-TEST_F(DrawTest, PlacementOfHeadsStemsAndAccidentalsInAColumn) {
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
+// Accidentals whose glyphs (two spaces tall) would share pixels stack leftward from the
+// highest note down; those that would not keep their places.
+const Case stackedCases[] = {
+    {"a third, both sharps",
+     0,
+     {{4, 1, 0, 0, false, -2 * AW - 2}, {2, 1, 0, NW - 1, true, -AW - 1}}},
+    {"a fourth, a flat below a natural",
+     0,
+     {{5, 2, 0, 0, false, -2 * AW - 2}, {2, 3, 0, NW - 1, true, -AW - 1}}},
+    {"a fifth, two sharps clear of each other",
+     0,
+     {{6, 1, 0, 0, false, -AW - 1}, {2, 1, 0, NW - 1, true, -AW - 1}}},
+    {"a fifth, a flat whose stroke reaches the sharp above",
+     0,
+     {{6, 2, 0, 0, false, -2 * AW - 2}, {2, 1, 0, NW - 1, true, -AW - 1}}},
+    {"a second above a third, all flats",
+     0,
+     {{6, 2, 0, 0, false, -3 * AW - 3},
+      {4, 2, 0, NW - 1, true, -2 * AW - 2},
+      {3, 2, NW, NW - 1, true, -AW - 1}}},
+    {"three voices in thirds: natural, flat, natural",
+     0,
+     {{4, 3, 0, 0, false, -AW - 1},
+      {2, 2, 0, NW - 1, true, -2 * AW - 2},
+      {0, 3, 0, NW - 1, true, -AW - 1}}},
+    {"three voices in thirds, all flats",
+     0,
+     {{4, 2, 0, 0, false, -AW - 1},
+      {2, 2, 0, NW - 1, true, -2 * AW - 2},
+      {0, 2, 0, NW - 1, true, -AW - 1}}},
+    {"three voices in thirds, the lowest flat reaching the natural on top",
+     0,
+     {{4, 2, 0, 0, false, -3 * AW - 3},
+      {2, 2, 0, NW - 1, true, -2 * AW - 2},
+      {0, 3, 0, NW - 1, true, -AW - 1}}},
+};
+
+class ColumnTest : public DrawTest {
+protected:
+  void expectColumn(const Case &c) {
     testOptions = TestOptions{};
     testSet = TestSet{};
     testOptions.clef = c.clef;
@@ -93,6 +134,23 @@ TEST_F(DrawTest, PlacementOfHeadsStemsAndAccidentalsInAColumn) {
     staffAndBars(expected, 196);
     EXPECT_PICTURE(draw(ODA_DRAWENTIRE), expected);
   }
+};
+
+TEST_F(ColumnTest, PlacementOfHeadsStemsAndAccidentalsInAColumn) {
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    expectColumn(c);
+  }
+}
+
+TEST_F(ColumnTest, AccidentalsThatWouldOverlapStackLeftwardInEachClef) {
+  for (const Case &c : stackedCases)
+    for (std::int16_t clef = 0; clef < 3; ++clef) {
+      SCOPED_TRACE(std::string(c.name) + ", clef " + std::to_string(clef));
+      Case inClef = c;
+      inClef.clef = clef;
+      expectColumn(inClef);
+    }
 }
 
 } // namespace

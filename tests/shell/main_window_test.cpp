@@ -59,7 +59,8 @@ TEST_F(MainWindow, StartUpPlacesTheWindowAndMeasuresScreenAndFont) {
   EXPECT_EQ(displayMetrics.charWidth, 6);
   EXPECT_EQ(displayMetrics.lineHeight, 14);
   EXPECT_EQ(GetWindowLong(main, 0), 0);
-  EXPECT_NE(dottedPen, nullptr);
+  EXPECT_NE(linePens.dotted, nullptr);
+  EXPECT_EQ(staffMetrics.lineWeight, 1);
 }
 
 TEST_F(MainWindow, ControlsCarryTheirTextsAndFlags) {
@@ -118,6 +119,7 @@ TEST_F(MainWindow, EveryResizeLaysOutTheControlsAndAppliesTheFlags) {
   // the seven loaded ones.
   EXPECT_EQ(liveDeviceContexts(), 7);
   EXPECT_EQ(liveBitmaps(), 14);
+  EXPECT_EQ(livePens(), 3);
 }
 
 TEST_F(MainWindow, KeysReachTheirCommandsWithTheButtonsDisabled) {

@@ -78,6 +78,34 @@ TEST(ToolDraw, WritesTheWorkedExampleAsBinaryPbmAndPng) {
   EXPECT_EQ(readFile(png).substr(1, 3), "PNG");
 }
 
+// The desktop's scale sets the width of the lines, rounded, as the window does; 1 when not
+// given.
+TEST(ToolDraw, DrawsTheLinesAsWideAsTheScaleRoundedGives) {
+  const std::string base = "draw --width 640 --height 400 --line-height 16 --example 0 --out ";
+  const std::string one = testing::TempDir() + "one.pbm", near = testing::TempDir() + "near.pbm",
+                    two = testing::TempDir() + "two.pbm";
+  ASSERT_EQ(runTool(base + one, workedTest).status, 0);
+  ASSERT_EQ(runTool(base + near + " --scale 1.4", workedTest).status, 0);
+  ToolRun run = runTool(base + two + " --scale 2", workedTest);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile(near), readFile(one));
+  const std::string image = readFile(two);
+  const std::size_t header = std::string("P4\n196 128\n").size();
+  const auto black = [&](int x, int y) {
+    const unsigned char byte =
+        static_cast<unsigned char>(image[header + static_cast<std::size_t>(y * 25 + x / 8)]);
+    return ((byte >> (7 - x % 8)) & 1) != 0;
+  };
+  EXPECT_TRUE(!black(100, 47) && black(100, 48) && black(100, 49) && !black(100, 50));
+  EXPECT_TRUE(!black(85, 50) && black(86, 50) && black(87, 50) && !black(88, 50)); // the stem
+
+  for (const char *scale : {"0", "17", "x", "2pt", ""}) {
+    run = runTool(base + one + " --scale " + scale, workedTest);
+    EXPECT_EQ(run.status, 2) << scale;
+    EXPECT_NE(run.err.find("--scale"), std::string::npos) << run.err;
+  }
+}
+
 TEST(ToolDraw, RefusesExamplesWithoutAreaAndBadInput) {
   const std::string out = testing::TempDir() + "none.pbm";
   ToolRun run =

@@ -90,6 +90,33 @@ TEST(Lines, DottedPenDrawsThreeOnThreeOffWithWhiteGapsAcrossJoinedLines) {
   EXPECT_TRUE(DeleteObject(dotted));
 }
 
+// A wide pen paints the square of its width centred on every pixel of the line, the extra
+// pixel of an even width to the right and below; a wide dotted pen's dots and gaps grow alike.
+TEST(Lines, WidePensPaintSquaresCentredOnTheLineAndDotsGrowWithThem) {
+  Surface s(16, 9);
+  HPEN three = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+  HPEN two = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+  HPEN dotted = CreatePen(PS_DOT, 2, RGB(0, 0, 0));
+  SelectObject(s.dc, three);
+  MoveTo(s.dc, 1, 2);
+  LineTo(s.dc, 5, 2);
+  SelectObject(s.dc, two);
+  MoveTo(s.dc, 8, 0);
+  LineTo(s.dc, 8, 4);
+  MoveTo(s.dc, 0, 7);
+  LineTo(s.dc, 16, 7); // black under the dots shows their gaps painted white
+  SelectObject(s.dc, dotted);
+  MoveTo(s.dc, 0, 7);
+  LineTo(s.dc, 16, 7);
+  EXPECT_EQ(s.rows(),
+            (std::vector<std::string>{"........##......", "######..##......", "######..##......",
+                                      "######..##......", "........##......", "................",
+                                      "................", "######......####", "######......####"}));
+  SelectObject(s.dc, GetStockObject(BLACK_PEN));
+  for (HPEN pen : {three, two, dotted})
+    EXPECT_TRUE(DeleteObject(pen));
+}
+
 TEST(BlockTransfer, CopyReplacesAndAndOnlyBlackens) {
   Picture glyph({"#.", ".#"});
   Surface s(5, 2);
