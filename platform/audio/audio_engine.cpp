@@ -95,6 +95,13 @@ struct AudioEngine::Parts {
   bool synthReleased = true;
   bool synthCancelled = false;
   std::condition_variable synthRelease;
+  // The first message for the percussion channel asks the loader thread for the drum kit;
+  // the stream holds the MIDI bytes from that message on until the kit is in, and plays
+  // what already sounds meanwhile. percussionWanted and loaderStopping are under loadMutex.
+  std::atomic<bool> percussionAsked{false};
+  bool percussionWanted = false;
+  bool loaderStopping = false;
+  std::condition_variable loaderWake;
 
   void openSequencer() {
     const bool opened = sequencer.open();
@@ -121,6 +128,29 @@ struct AudioEngine::Parts {
     loadedSynth.store(synth.get(), std::memory_order_release);
     synthState.store(synth ? synthReady : synthAbsent);
     loadDone.notify_all();
+  }
+
+  // The loader's last task, for as long as the engine runs: the drum kit, when asked for.
+  void loadPercussionWhenAsked() {
+    std::unique_lock lock(loadMutex);
+    if (!synth)
+      return;
+    loaderWake.wait(lock, [this] { return percussionWanted || loaderStopping; });
+    if (loaderStopping)
+      return;
+    lock.unlock();
+    synth->loadPercussion();
+  }
+
+  // Whether the MIDI byte at the front must wait: the SoundFont is still loading, or the
+  // byte begins a message for the percussion channel whose drum kit is still loading.
+  // The mixer plays loaded, which was read after state.
+  static bool midiWaits(const SoundEvent &front, const GmSynth *loaded, int state) {
+    if (front.kind != SoundEvent::midiByte)
+      return false;
+    if (!loaded)
+      return state == synthLoading;
+    return GmSynth::isPercussionStatus(front.byte) && !loaded->percussionLoaded();
   }
 
   std::int64_t frameOf(const SoundEvent &event) const { return map->frameOf(event.timeUs); }
@@ -195,8 +225,10 @@ void AudioEngine::start(const AudioOptions &options) {
     p.loader = std::thread([&p, sequencerWanted = options.openSequencer, synthWanted] {
       if (sequencerWanted)
         p.openSequencer();
-      if (synthWanted)
+      if (synthWanted) {
         p.loadSynth();
+        p.loadPercussionWhenAsked();
+      }
     });
   if (!options.openDevice) {
     p.stream.store(streamRunning);
@@ -277,8 +309,10 @@ void AudioEngine::stop() {
     std::lock_guard lock(p.loadMutex);
     p.synthCancelled = !p.synthReleased;
     p.synthReleased = true;
+    p.loaderStopping = true;
   }
   p.synthRelease.notify_all();
+  p.loaderWake.notify_all();
   if (p.deviceThread.joinable()) {
     {
       std::lock_guard lock(p.deviceMutex);
@@ -307,6 +341,14 @@ void AudioEngine::post(const SoundEvent &event) {
     p.sequencer.send(event.byte);
   if (!p.queueing)
     return;
+  if (event.kind == SoundEvent::midiByte && GmSynth::isPercussionStatus(event.byte) &&
+      !p.percussionAsked.exchange(true)) {
+    {
+      std::lock_guard lock(p.loadMutex);
+      p.percussionWanted = true;
+    }
+    p.loaderWake.notify_all();
+  }
   p.queue.push(event);
   if (p.stream.load() == streamClosed && p.output) {
     {
@@ -372,8 +414,11 @@ std::int64_t AudioEngine::mapMoves() const {
 
 void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
   Parts &p = *parts;
+  // The state first: a synthesiser that is ready was stored before it said so.
+  const int synthState = p.synthState.load();
+  GmSynth *synth = p.loadedSynth.load(std::memory_order_acquire);
   if (!p.mixer.hasSynth())
-    p.mixer.setSynth(p.loadedSynth.load(std::memory_order_acquire));
+    p.mixer.setSynth(synth);
 
   int state = p.stream.load();
   if (state == streamIdle && p.queue.front() &&
@@ -389,11 +434,10 @@ void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
   const std::int64_t start = p.mixer.position();
   p.map->callback(start, nowUs, nowUs - p.lastEventUs < playingUs);
 
-  // MIDI that comes while the SoundFont is still loading waits for it, and then sounds late
-  // by the wait, its rhythm kept, as after a stall.
+  // MIDI that comes while the SoundFont or the drum kit is still loading waits for it, and
+  // then sounds late by the wait, its rhythm kept, as after a stall.
   if (const SoundEvent *front = p.queue.front();
-      front != nullptr && front->kind == SoundEvent::midiByte && !p.mixer.hasSynth() &&
-      p.synthState.load() == synthLoading) {
+      front != nullptr && Parts::midiWaits(*front, synth, synthState)) {
     p.mixer.render(stereo, frames);
     p.rendered.store(p.mixer.position(), std::memory_order_relaxed);
     return;
@@ -408,15 +452,21 @@ void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
       p.late.fetch_add(1, std::memory_order_relaxed);
     }
   }
+  // A message that must wait and all after it stay for a later period.
   struct PlayingQueue {
     Parts &p;
     std::int64_t nowUs;
-    const SoundEvent *front() const { return p.queue.front(); }
+    const GmSynth *synth;
+    int synthState;
+    const SoundEvent *front() const {
+      const SoundEvent *event = p.queue.front();
+      return event && !Parts::midiWaits(*event, synth, synthState) ? event : nullptr;
+    }
     void pop() {
       p.queue.pop();
       p.lastEventUs = nowUs;
     }
-  } queue{p, nowUs};
+  } queue{p, nowUs, synth, synthState};
   renderBlock(p.mixer, stereo, frames, queue,
               [&p](const SoundEvent &event) { return p.frameOf(event); });
   p.rendered.store(p.mixer.position(), std::memory_order_relaxed);
