@@ -40,8 +40,8 @@ constexpr float silentLevel = 1e-5f;
 // it tries again when events come.
 constexpr auto servicePeriod = std::chrono::milliseconds(250);
 constexpr std::int64_t retryAfterUs = 1'000'000;
-// A held SoundFont loads after this at the latest, whoever forgot to release it.
-constexpr auto synthHoldLimit = std::chrono::seconds(2);
+// A held start goes on after this at the latest, whoever forgot to release it.
+constexpr auto startHoldLimit = std::chrono::seconds(2);
 
 std::int64_t latencyFor(int periodFrames) {
   return std::int64_t{periodFrames} * 1'000'000 / audioSampleRate + latencyMarginUs;
@@ -90,11 +90,25 @@ struct AudioEngine::Parts {
   // MIDI out there can be.
   std::atomic<bool> sequencerOpen{false};
   bool sequencerTried = false; // under loadMutex
-  // With holdSynth, the SoundFont waits for releaseSynth; one still held at stop is never
-  // loaded (both under loadMutex).
-  bool synthReleased = true;
-  bool synthCancelled = false;
-  std::condition_variable synthRelease;
+  // With holdStart, the stream, the port and the SoundFont wait for releaseStart; what is
+  // still held at stop is never begun (both under loadMutex).
+  bool startReleased = true;
+  bool startCancelled = false;
+  std::condition_variable startRelease;
+
+  void releaseStart() {
+    {
+      std::lock_guard lock(loadMutex);
+      startReleased = true;
+    }
+    startRelease.notify_all();
+  }
+  // False when the engine stopped before its held start was released.
+  bool waitForRelease() {
+    std::unique_lock lock(loadMutex);
+    startRelease.wait_for(lock, startHoldLimit, [this] { return startReleased; });
+    return !startCancelled;
+  }
   // The first message for the percussion channel asks the loader thread for the drum kit;
   // the stream holds the MIDI bytes from that message on until the kit is in, and plays
   // what already sounds meanwhile. percussionWanted and loaderStopping are under loadMutex.
@@ -111,16 +125,25 @@ struct AudioEngine::Parts {
     loadDone.notify_all();
   }
 
-  void loadSynth() {
-    {
-      std::unique_lock lock(loadMutex);
-      synthRelease.wait_for(lock, synthHoldLimit, [this] { return synthReleased; });
-      if (synthCancelled) {
-        synthState.store(synthAbsent);
-        loadDone.notify_all();
-        return;
-      }
+  // The loader thread's work: the port first (ALSA reads its whole configuration), then the
+  // SoundFont, then the drum kit when it is asked for.
+  void load(bool sequencerWanted, bool synthWanted) {
+    if (!waitForRelease()) {
+      std::lock_guard lock(loadMutex);
+      sequencerTried = true;
+      synthState.store(synthAbsent);
+      loadDone.notify_all();
+      return;
     }
+    if (sequencerWanted)
+      openSequencer();
+    if (synthWanted) {
+      loadSynth();
+      loadPercussionWhenAsked();
+    }
+  }
+
+  void loadSynth() {
     std::string error;
     auto loaded = loadDefaultSynth(audioSampleRate, error);
     std::lock_guard lock(loadMutex);
@@ -220,15 +243,10 @@ void AudioEngine::start(const AudioOptions &options) {
   if (synthWanted)
     p.synthState.store(synthLoading);
   p.sequencerTried = !options.openSequencer;
-  p.synthReleased = !options.holdSynth;
+  p.startReleased = !options.holdStart;
   if (options.openSequencer || synthWanted)
     p.loader = std::thread([&p, sequencerWanted = options.openSequencer, synthWanted] {
-      if (sequencerWanted)
-        p.openSequencer();
-      if (synthWanted) {
-        p.loadSynth();
-        p.loadPercussionWhenAsked();
-      }
+      p.load(sequencerWanted, synthWanted);
     });
   if (!options.openDevice) {
     p.stream.store(streamRunning);
@@ -241,7 +259,13 @@ void AudioEngine::start(const AudioOptions &options) {
     return;
   }
   p.deviceThread = std::thread([this, &p] {
+    const bool released = p.waitForRelease();
     std::unique_lock lock(p.deviceMutex);
+    if (!released) {
+      p.firstAttemptDone = true;
+      p.firstAttempt.notify_all();
+      return;
+    }
     while (!p.stopping) {
       lock.unlock();
       serviceDevice(steadyNowUs());
@@ -307,11 +331,11 @@ void AudioEngine::stop() {
   p.queueing = false;
   {
     std::lock_guard lock(p.loadMutex);
-    p.synthCancelled = !p.synthReleased;
-    p.synthReleased = true;
+    p.startCancelled = !p.startReleased;
+    p.startReleased = true;
     p.loaderStopping = true;
   }
-  p.synthRelease.notify_all();
+  p.startRelease.notify_all();
   p.loaderWake.notify_all();
   if (p.deviceThread.joinable()) {
     {
@@ -359,17 +383,15 @@ void AudioEngine::post(const SoundEvent &event) {
   }
 }
 
-void AudioEngine::releaseSynth() {
-  {
-    std::lock_guard lock(parts->loadMutex);
-    parts->synthReleased = true;
-  }
-  parts->synthRelease.notify_all();
+void AudioEngine::releaseStart() {
+  parts->releaseStart();
 }
 
 bool AudioEngine::midiAvailable() const {
   if (parts->synthState.load() != synthAbsent)
     return true;
+  // The port is then the only MIDI out there can be, and is wanted now.
+  parts->releaseStart();
   std::unique_lock lock(parts->loadMutex);
   parts->loadDone.wait(lock, [this] { return parts->sequencerTried; });
   return parts->sequencerOpen.load();

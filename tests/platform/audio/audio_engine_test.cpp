@@ -137,7 +137,7 @@ TEST(EngineTimeline, MidiPostedWhileTheSoundFontIsHeldWaitsForItAndIsHeard) {
     GTEST_SKIP() << "no SoundFont on this machine";
   AudioEngine engine;
   engine.start(
-      {.openDevice = false, .openSequencer = false, .periodFrames = period, .holdSynth = true});
+      {.openDevice = false, .openSequencer = false, .periodFrames = period, .holdStart = true});
   EXPECT_TRUE(engine.midiAvailable()) << "a held synthesiser counts as coming";
   std::vector<float> out(2 * period);
   engine.renderPeriod(out.data(), period, 0);
@@ -149,7 +149,7 @@ TEST(EngineTimeline, MidiPostedWhileTheSoundFontIsHeldWaitsForItAndIsHeard) {
   EXPECT_FALSE(engine.synthLoaded()) << "loaded before it was released";
   EXPECT_EQ(firstSound(leftChannel(out)), -1);
 
-  engine.releaseSynth();
+  engine.releaseStart();
   ASSERT_TRUE(engine.waitForSynth());
   std::vector<float> after(2 * period * 8);
   for (int k = 0; k < 8; ++k)
@@ -215,7 +215,7 @@ TEST(EngineTimeline, DrumNotesWaitForTheirKitWhileThePianoPlaysOnAndKeepTheirSpa
       secondFrom +
       firstSound(std::span(left).subspan(static_cast<std::size_t>(secondFrom)), hitLevel);
   // Found by level over the piano and the first hit's tail: within a quarter millisecond.
-  EXPECT_NEAR(secondHit - firstHit, spacingFrames, 16);
+  EXPECT_LE(std::abs(secondHit - firstHit - spacingFrames), 16);
   // The piano sounds in every block from its start: loading the kit left no gap.
   constexpr std::size_t block = 64;
   for (std::size_t b = static_cast<std::size_t>(pianoFrom) / block + 1;
