@@ -54,7 +54,8 @@ RuntimeLibrary<FluidSynthFunctions> fluidSynthLibrary(AURELOPHON_FLUIDSYNTH_SONA
 const FluidSynthFunctions &fluid = fluidSynthLibrary.functions;
 
 // Chosen by measurement (load time, resident memory, sound): FluidR3_GM, with its samples
-// read as presets are selected, loads in 35-60 ms to 33 MB (whole: 170-600 ms, 160 MB),
+// read as presets are selected, loads in 20-45 ms to 21 MB with the piano's alone (33 MB
+// with the drum kit as well; whole: 170-600 ms, 160 MB),
 // TimGM6mb in 15-30 ms to 13 MB; FluidR3's far larger samples sound the better, and its
 // piano is in tune within 3 cents.
 const char *const preferredFonts[] = {
