@@ -70,8 +70,8 @@ public:
   // is held, at once.
   bool midiAvailable() const override;
 
-  // Whether a stream is open now; waitForDevice blocks until the first attempt at start has
-  // opened one or failed.
+  // Whether a stream is open now; waitForDevice blocks until the first attempt at start (or
+  // at the release of a held start) has opened one or failed.
   bool deviceOpen() const;
   bool waitForDevice() const;
   bool synthLoaded() const;
