@@ -42,9 +42,8 @@ public:
 
   // Opens what the machine has and returns at once: the stream opens and the SoundFont
   // loads on threads of their own (once released, with holdStart), so that the window need
-  // not wait for them. No audio
-  // device, no SoundFont, no sequencer are not errors; without a device one line on stderr
-  // says so. Call once.
+  // not wait for them. No audio device, no SoundFont, no sequencer are not errors; without a
+  // device one line on stderr says so. Call once.
   void start(const AudioOptions &options = {});
   // Closes the stream and the port and frees the synthesiser; posts are then dropped.
   void stop();

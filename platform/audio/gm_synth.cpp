@@ -110,9 +110,8 @@ constexpr int percussionBank = 128;
 
 // Whether a middle C on the first channel's preset sounds: a SoundFont whose sample headers
 // point past its sample data loads without a word and stays silent. The note is played with
-// the reverberation and the chorus off and ended at once, so that nothing of it stays in the
-// synthesiser that goes on to play the program's notes: it then renders what a fresh one
-// would.
+// the reverberation and the chorus off and ended at once, so that nothing of it sounds on in
+// the synthesiser that goes on to play the program's notes.
 bool soundsATestNote(fluid_synth_t *synth) {
   constexpr int blockFrames = 64;
   constexpr int blocks = 100; // 100 ms at 64 kHz
@@ -242,7 +241,7 @@ void GmSynth::loadPercussion() {
 void GmSynth::send(const MidiMessage &message) {
   fluid_synth_t *synth = parts->synth;
   const int channel = message.status & 0x0F;
-  if (channel == percussionChannel)
+  if (channel == percussionChannel && !percussionLoaded())
     loadPercussion();
   switch (message.status & 0xF0) {
   case 0x80:
