@@ -21,13 +21,14 @@ int main(int argc, char **argv) {
   clock.serveWhileWaiting = serveWindowSystemUntil;
   programClock = &clock;
   showMessageBox = MessageBox;
-  // Returns at once: the audio device opens beside the window, and events of a playback
-  // that comes first wait in the engine's queue. The SoundFont, the largest read of the
-  // start, loads once the window is on the screen. No audio device, SoundFont or sequencer
-  // is no error: the program then runs silently, and without MIDI out the probe at start-up
+  // Returns at once, and begins nothing until the window's first frame is out: the audio
+  // device, the sequencer port and the SoundFont (the largest read of the start) then open
+  // on the engine's threads, within the quarter second before the first playback; events
+  // that come sooner wait in the engine's queue. No audio device, SoundFont or sequencer is
+  // no error: the program then runs silently, and without MIDI out the probe at start-up
   // chooses the speaker.
-  static AudioEngine &audio = startAudio({.holdSynth = true});
-  whenFirstShown([] { audio.releaseSynth(); });
+  static AudioEngine &audio = startAudio({.holdStart = true});
+  whenFirstShown([] { audio.releaseStart(); });
   int exitCode = 0;
   {
     ProgramDevices devices(clock, audio);

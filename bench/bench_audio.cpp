@@ -11,11 +11,16 @@
 //   loadSoundFont: load time and resident memory of each SoundFont found, as the engine
 //     loads it (samples read as presets are selected); memory is clean when each runs alone
 //     (--benchmark_filter=loadSoundFont/0).
+//   percussionLoad: the drum kit read on a thread of its own while a piano note renders,
+//     period after period, on another: the longest period's render meanwhile against the
+//     median one and against the read itself, by which a program change on the rendering
+//     thread would have held that period up.
 #include "platform/audio/audio_engine.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/gm_synth.h"
 #include "platform/audio/offline_render.h"
 #include "platform/clock/real_clock.h"
+#include "platform/clock/steady_time.h"
 #include "platform/ports/recording_sink.h"
 #include "tests/platform/audio/playback_events.h"
 #include "tests/platform/audio/signal_analysis.h"
@@ -271,5 +276,50 @@ void loadSoundFont(benchmark::State &state) {
   state.counters["resident_mb"] = static_cast<double>(grownKb) / 1024;
 }
 BENCHMARK(loadSoundFont)->DenseRange(0, 1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void percussionLoad(benchmark::State &state) {
+  const auto fonts = soundFontCandidates();
+  if (fonts.empty()) {
+    state.SkipWithError("no SoundFont");
+    return;
+  }
+  std::vector<float> block(2 * period);
+  std::vector<double> renderUs;
+  double longestUs = 0.0;
+  double readUs = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string error;
+    auto synth = GmSynth::load(fonts.front(), audioSampleRate, error);
+    if (!synth) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    synth->send({0x90, 60, 80});
+    synth->render(block.data(), period);
+    state.ResumeTiming();
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+      const std::int64_t from = steadyNowUs();
+      synth->loadPercussion();
+      readUs = std::max(readUs, static_cast<double>(steadyNowUs() - from));
+      done = true;
+    });
+    while (!done) {
+      const std::int64_t from = steadyNowUs();
+      synth->render(block.data(), period);
+      const auto took = static_cast<double>(steadyNowUs() - from);
+      renderUs.push_back(took);
+      longestUs = std::max(longestUs, took);
+      benchmark::DoNotOptimize(block.data());
+    }
+    loader.join();
+  }
+  std::sort(renderUs.begin(), renderUs.end());
+  state.counters["median_render_us"] = renderUs.empty() ? 0.0 : renderUs[renderUs.size() / 2];
+  state.counters["longest_render_us"] = longestUs;
+  state.counters["kit_read_us"] = readUs;
+}
+BENCHMARK(percussionLoad)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

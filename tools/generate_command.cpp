@@ -60,7 +60,7 @@ int runGenerate(const GenerateArgs &g, std::FILE *draws, const std::string &draw
       std::fprintf(stderr, "aurelophon-tool: generation %ld: %s\n", k + 1, bad.what());
       return 2;
     }
-    std::fprintf(out, "%s\n", testSetJson(result, counted.count).c_str());
+    printTestSetJson(out, result, counted.count);
     // Each test goes out as it is made, and a full output stops the run.
     if (const int failed = finishOutput(out, "standard output"))
       return failed;

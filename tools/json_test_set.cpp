@@ -4,26 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace {
 
-// Keys in the order they are written.
 using Json = nlohmann::ordered_json;
-
-// Whole arrays, every element, nested as they are declared.
-template <typename T, std::size_t N> Json toJson(const T (&values)[N]) {
-  Json array = Json::array();
-  for (const T &value : values)
-    if constexpr (std::is_array_v<T>)
-      array.push_back(toJson(value));
-    else
-      array.push_back(value);
-  return array;
-}
 
 bool readNumber(const Json &json, std::int16_t &value, const std::string &key, std::string &error) {
   if (json.is_number_integer()) {
@@ -62,21 +53,95 @@ bool readArray(const Json &json, T (&values)[N], const std::string &key, std::st
 
 } // namespace
 
-std::string testSetJson(bool result, unsigned long draws) {
+namespace {
+
+// The JSON text of a test, written straight into a buffer of fixed size: the keys in the
+// order and the numbers in the form that nlohmann's dump() gives them, without building its
+// objects.
+class JsonLine {
+public:
+  void raw(const char *chars) {
+    while (*chars)
+      put(*chars++);
+  }
+  void key(const char *name) {
+    put(length == 0 ? '{' : ',');
+    put('"');
+    raw(name);
+    raw("\":");
+  }
+  template <typename T> void number(T value) {
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (const char *d = digits; d < end; ++d)
+      put(*d);
+  }
+  template <typename T, std::size_t N> void array(const T (&values)[N]) {
+    put('[');
+    for (std::size_t i = 0; i < N; ++i) {
+      if (i > 0)
+        put(',');
+      if constexpr (std::is_array_v<T>)
+        array(values[i]);
+      else
+        number(values[i]);
+    }
+    put(']');
+  }
+  std::string_view finish() {
+    put('}');
+    return {text, length};
+  }
+
+private:
+  // A test's line is about 1 KB; its size is fixed by the records' shapes.
+  void put(char c) {
+    if (length < sizeof text)
+      text[length++] = c;
+  }
+  char text[4096];
+  std::size_t length = 0;
+};
+
+std::string_view writeTestSet(JsonLine &line, bool result, unsigned long draws) {
   const TestSet &t = testSet;
-  Json json;
-  json["result"] = result;
-  json["draws"] = draws;
-  json["keySignature"] = t.keySignature;
-  json["playedExample"] = t.playedExample;
-  json["referenceSteps"] = toJson(t.referenceSteps);
-  json["referenceAccidentals"] = toJson(t.referenceAccidentals);
-  json["exampleSteps"] = toJson(t.exampleSteps);
-  json["exampleAccidentals"] = toJson(t.exampleAccidentals);
-  json["columnX"] = toJson(t.columnX);
-  json["keySignatureX"] = t.keySignatureX;
-  json["clefX"] = t.clefX;
-  return json.dump();
+  line.key("result");
+  line.raw(result ? "true" : "false");
+  line.key("draws");
+  line.number(draws);
+  line.key("keySignature");
+  line.number(t.keySignature);
+  line.key("playedExample");
+  line.number(t.playedExample);
+  line.key("referenceSteps");
+  line.array(t.referenceSteps);
+  line.key("referenceAccidentals");
+  line.array(t.referenceAccidentals);
+  line.key("exampleSteps");
+  line.array(t.exampleSteps);
+  line.key("exampleAccidentals");
+  line.array(t.exampleAccidentals);
+  line.key("columnX");
+  line.array(t.columnX);
+  line.key("keySignatureX");
+  line.number(t.keySignatureX);
+  line.key("clefX");
+  line.number(t.clefX);
+  return line.finish();
+}
+
+} // namespace
+
+std::string testSetJson(bool result, unsigned long draws) {
+  JsonLine line;
+  return std::string(writeTestSet(line, result, draws));
+}
+
+void printTestSetJson(std::FILE *out, bool result, unsigned long draws) {
+  JsonLine line;
+  const std::string_view text = writeTestSet(line, result, draws);
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fputc('\n', out);
 }
 
 bool readTestSetJson(std::string_view text, std::string &error) {

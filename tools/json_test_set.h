@@ -1,11 +1,14 @@
 // The JSON form of a test as `generate` prints it.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 // One line (no newline) describing testSet after a generation.
 std::string testSetJson(bool result, unsigned long draws);
+// The same line and a newline, written to out (its error flag tells of a failed write).
+void printTestSetJson(std::FILE *out, bool result, unsigned long draws);
 
 // Reads one JSON object as `generate` prints it into testSet: keySignature, playedExample,
 // exampleSteps, exampleAccidentals, columnX, keySignatureX and clefX where present (other

@@ -40,8 +40,8 @@ constexpr float silentLevel = 1e-5f;
 // it tries again when events come.
 constexpr auto servicePeriod = std::chrono::milliseconds(250);
 constexpr std::int64_t retryAfterUs = 1'000'000;
-// A held SoundFont loads after this at the latest, whoever forgot to release it.
-constexpr auto synthHoldLimit = std::chrono::seconds(2);
+// A held start goes on after this at the latest, whoever forgot to release it.
+constexpr auto startHoldLimit = std::chrono::seconds(2);
 
 std::int64_t latencyFor(int periodFrames) {
   return std::int64_t{periodFrames} * 1'000'000 / audioSampleRate + latencyMarginUs;
@@ -90,11 +90,32 @@ struct AudioEngine::Parts {
   // MIDI out there can be.
   std::atomic<bool> sequencerOpen{false};
   bool sequencerTried = false; // under loadMutex
-  // With holdSynth, the SoundFont waits for releaseSynth; one still held at stop is never
-  // loaded (both under loadMutex).
-  bool synthReleased = true;
-  bool synthCancelled = false;
-  std::condition_variable synthRelease;
+  // With holdStart, the stream, the port and the SoundFont wait for releaseStart; what is
+  // still held at stop is never begun (both under loadMutex).
+  bool startReleased = true;
+  bool startCancelled = false;
+  std::condition_variable startRelease;
+
+  void releaseStart() {
+    {
+      std::lock_guard lock(loadMutex);
+      startReleased = true;
+    }
+    startRelease.notify_all();
+  }
+  // False when the engine stopped before its held start was released.
+  bool waitForRelease() {
+    std::unique_lock lock(loadMutex);
+    startRelease.wait_for(lock, startHoldLimit, [this] { return startReleased; });
+    return !startCancelled;
+  }
+  // The first message for the percussion channel asks the loader thread for the drum kit;
+  // the stream holds the MIDI bytes from that message on until the kit is in, and plays
+  // what already sounds meanwhile. percussionWanted and loaderStopping are under loadMutex.
+  std::atomic<bool> percussionAsked{false};
+  bool percussionWanted = false;
+  bool loaderStopping = false;
+  std::condition_variable loaderWake;
 
   void openSequencer() {
     const bool opened = sequencer.open();
@@ -104,16 +125,25 @@ struct AudioEngine::Parts {
     loadDone.notify_all();
   }
 
-  void loadSynth() {
-    {
-      std::unique_lock lock(loadMutex);
-      synthRelease.wait_for(lock, synthHoldLimit, [this] { return synthReleased; });
-      if (synthCancelled) {
-        synthState.store(synthAbsent);
-        loadDone.notify_all();
-        return;
-      }
+  // The loader thread's work: the port first (ALSA reads its whole configuration), then the
+  // SoundFont, then the drum kit when it is asked for.
+  void load(bool sequencerWanted, bool synthWanted) {
+    if (!waitForRelease()) {
+      std::lock_guard lock(loadMutex);
+      sequencerTried = true;
+      synthState.store(synthAbsent);
+      loadDone.notify_all();
+      return;
     }
+    if (sequencerWanted)
+      openSequencer();
+    if (synthWanted) {
+      loadSynth();
+      loadPercussionWhenAsked();
+    }
+  }
+
+  void loadSynth() {
     std::string error;
     auto loaded = loadDefaultSynth(audioSampleRate, error);
     std::lock_guard lock(loadMutex);
@@ -121,6 +151,29 @@ struct AudioEngine::Parts {
     loadedSynth.store(synth.get(), std::memory_order_release);
     synthState.store(synth ? synthReady : synthAbsent);
     loadDone.notify_all();
+  }
+
+  // The loader's last task, for as long as the engine runs: the drum kit, when asked for.
+  void loadPercussionWhenAsked() {
+    std::unique_lock lock(loadMutex);
+    if (!synth)
+      return;
+    loaderWake.wait(lock, [this] { return percussionWanted || loaderStopping; });
+    if (loaderStopping)
+      return;
+    lock.unlock();
+    synth->loadPercussion();
+  }
+
+  // Whether the MIDI byte at the front must wait: the SoundFont is still loading, or the
+  // byte begins a message for the percussion channel whose drum kit is still loading.
+  // The mixer plays loaded, which was read after state.
+  static bool midiWaits(const SoundEvent &front, const GmSynth *loaded, int state) {
+    if (front.kind != SoundEvent::midiByte)
+      return false;
+    if (!loaded)
+      return state == synthLoading;
+    return GmSynth::isPercussionStatus(front.byte) && !loaded->percussionLoaded();
   }
 
   std::int64_t frameOf(const SoundEvent &event) const { return map->frameOf(event.timeUs); }
@@ -190,13 +243,10 @@ void AudioEngine::start(const AudioOptions &options) {
   if (synthWanted)
     p.synthState.store(synthLoading);
   p.sequencerTried = !options.openSequencer;
-  p.synthReleased = !options.holdSynth;
+  p.startReleased = !options.holdStart;
   if (options.openSequencer || synthWanted)
     p.loader = std::thread([&p, sequencerWanted = options.openSequencer, synthWanted] {
-      if (sequencerWanted)
-        p.openSequencer();
-      if (synthWanted)
-        p.loadSynth();
+      p.load(sequencerWanted, synthWanted);
     });
   if (!options.openDevice) {
     p.stream.store(streamRunning);
@@ -209,7 +259,13 @@ void AudioEngine::start(const AudioOptions &options) {
     return;
   }
   p.deviceThread = std::thread([this, &p] {
+    const bool released = p.waitForRelease();
     std::unique_lock lock(p.deviceMutex);
+    if (!released) {
+      p.firstAttemptDone = true;
+      p.firstAttempt.notify_all();
+      return;
+    }
     while (!p.stopping) {
       lock.unlock();
       serviceDevice(steadyNowUs());
@@ -275,10 +331,12 @@ void AudioEngine::stop() {
   p.queueing = false;
   {
     std::lock_guard lock(p.loadMutex);
-    p.synthCancelled = !p.synthReleased;
-    p.synthReleased = true;
+    p.startCancelled = !p.startReleased;
+    p.startReleased = true;
+    p.loaderStopping = true;
   }
-  p.synthRelease.notify_all();
+  p.startRelease.notify_all();
+  p.loaderWake.notify_all();
   if (p.deviceThread.joinable()) {
     {
       std::lock_guard lock(p.deviceMutex);
@@ -307,6 +365,14 @@ void AudioEngine::post(const SoundEvent &event) {
     p.sequencer.send(event.byte);
   if (!p.queueing)
     return;
+  if (event.kind == SoundEvent::midiByte && GmSynth::isPercussionStatus(event.byte) &&
+      !p.percussionAsked.exchange(true)) {
+    {
+      std::lock_guard lock(p.loadMutex);
+      p.percussionWanted = true;
+    }
+    p.loaderWake.notify_all();
+  }
   p.queue.push(event);
   if (p.stream.load() == streamClosed && p.output) {
     {
@@ -317,17 +383,15 @@ void AudioEngine::post(const SoundEvent &event) {
   }
 }
 
-void AudioEngine::releaseSynth() {
-  {
-    std::lock_guard lock(parts->loadMutex);
-    parts->synthReleased = true;
-  }
-  parts->synthRelease.notify_all();
+void AudioEngine::releaseStart() {
+  parts->releaseStart();
 }
 
 bool AudioEngine::midiAvailable() const {
   if (parts->synthState.load() != synthAbsent)
     return true;
+  // The port is then the only MIDI out there can be, and is wanted now.
+  parts->releaseStart();
   std::unique_lock lock(parts->loadMutex);
   parts->loadDone.wait(lock, [this] { return parts->sequencerTried; });
   return parts->sequencerOpen.load();
@@ -372,8 +436,11 @@ std::int64_t AudioEngine::mapMoves() const {
 
 void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
   Parts &p = *parts;
+  // The state first: a synthesiser that is ready was stored before it said so.
+  const int synthState = p.synthState.load();
+  GmSynth *synth = p.loadedSynth.load(std::memory_order_acquire);
   if (!p.mixer.hasSynth())
-    p.mixer.setSynth(p.loadedSynth.load(std::memory_order_acquire));
+    p.mixer.setSynth(synth);
 
   int state = p.stream.load();
   if (state == streamIdle && p.queue.front() &&
@@ -389,11 +456,10 @@ void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
   const std::int64_t start = p.mixer.position();
   p.map->callback(start, nowUs, nowUs - p.lastEventUs < playingUs);
 
-  // MIDI that comes while the SoundFont is still loading waits for it, and then sounds late
-  // by the wait, its rhythm kept, as after a stall.
+  // MIDI that comes while the SoundFont or the drum kit is still loading waits for it, and
+  // then sounds late by the wait, its rhythm kept, as after a stall.
   if (const SoundEvent *front = p.queue.front();
-      front != nullptr && front->kind == SoundEvent::midiByte && !p.mixer.hasSynth() &&
-      p.synthState.load() == synthLoading) {
+      front != nullptr && Parts::midiWaits(*front, synth, synthState)) {
     p.mixer.render(stereo, frames);
     p.rendered.store(p.mixer.position(), std::memory_order_relaxed);
     return;
@@ -408,15 +474,21 @@ void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
       p.late.fetch_add(1, std::memory_order_relaxed);
     }
   }
+  // A message that must wait and all after it stay for a later period.
   struct PlayingQueue {
     Parts &p;
     std::int64_t nowUs;
-    const SoundEvent *front() const { return p.queue.front(); }
+    const GmSynth *synth;
+    int synthState;
+    const SoundEvent *front() const {
+      const SoundEvent *event = p.queue.front();
+      return event && !Parts::midiWaits(*event, synth, synthState) ? event : nullptr;
+    }
     void pop() {
       p.queue.pop();
       p.lastEventUs = nowUs;
     }
-  } queue{p, nowUs};
+  } queue{p, nowUs, synth, synthState};
   renderBlock(p.mixer, stereo, frames, queue,
               [&p](const SoundEvent &event) { return p.frameOf(event); });
   p.rendered.store(p.mixer.position(), std::memory_order_relaxed);

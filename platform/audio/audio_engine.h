@@ -26,10 +26,11 @@ struct AudioOptions {
   // false: no thread of the engine's own looks after the stream; the caller calls
   // serviceDevice (the tests do, on a time of their own).
   bool deviceThread = true;
-  // true: the SoundFont loads only once releaseSynth is called (or two seconds after start),
-  // so that reading it does not slow the start of the window. The synthesiser counts as
-  // coming meanwhile.
-  bool holdSynth = false;
+  // true: the stream opens, the sequencer port opens and the SoundFont loads only once
+  // releaseStart is called (or two seconds after start), so that loading their libraries
+  // and reading their configuration and the SoundFont do not slow the start of the window.
+  // The synthesiser counts as coming meanwhile; events posted meanwhile wait in the queue.
+  bool holdStart = false;
 };
 
 class AudioEngine final : public SoundEventSink {
@@ -40,9 +41,9 @@ public:
   AudioEngine &operator=(const AudioEngine &) = delete;
 
   // Opens what the machine has and returns at once: the stream opens and the SoundFont
-  // loads on threads of their own, so that the window need not wait for them. No audio
-  // device, no SoundFont, no sequencer are not errors; without a device one line on stderr
-  // says so. Call once.
+  // loads on threads of their own (once released, with holdStart), so that the window need
+  // not wait for them. No audio device, no SoundFont, no sequencer are not errors; without a
+  // device one line on stderr says so. Call once.
   void start(const AudioOptions &options = {});
   // Closes the stream and the port and frees the synthesiser; posts are then dropped.
   void stop();
@@ -61,14 +62,15 @@ public:
   // that arrive while the SoundFont is still loading wait for it, and sound late by the
   // wait.
   void post(const SoundEvent &event) override;
-  // Lets a SoundFont held by AudioOptions::holdSynth load; at once if it was not held.
-  void releaseSynth();
+  // Lets a start held by AudioOptions::holdStart go on; at once if it was not held.
+  void releaseStart();
   // True while the synthesiser is loaded or still loading, or the sequencer port is open;
-  // without a synthesiser it waits for the port's opening, begun at start.
+  // without a synthesiser it waits for the port's opening, begun at start or, when the start
+  // is held, at once.
   bool midiAvailable() const override;
 
-  // Whether a stream is open now; waitForDevice blocks until the first attempt at start has
-  // opened one or failed.
+  // Whether a stream is open now; waitForDevice blocks until the first attempt at start (or
+  // at the release of a held start) has opened one or failed.
   bool deviceOpen() const;
   bool waitForDevice() const;
   bool synthLoaded() const;

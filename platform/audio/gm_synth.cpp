@@ -5,6 +5,7 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +35,11 @@ namespace {
   F(fluid_synth_channel_pressure)                                                                  \
   F(fluid_synth_pitch_bend)                                                                        \
   F(fluid_synth_all_sounds_off)                                                                    \
+  F(fluid_synth_set_channel_type)                                                                  \
+  F(fluid_synth_bank_select)                                                                       \
+  F(fluid_synth_get_program)                                                                       \
+  F(fluid_synth_reverb_on)                                                                         \
+  F(fluid_synth_chorus_on)                                                                         \
   F(fluid_synth_write_float)
 
 // FluidSynth, loaded by the first thread that loads a SoundFont (the engine's loader).
@@ -48,7 +54,8 @@ RuntimeLibrary<FluidSynthFunctions> fluidSynthLibrary(AURELOPHON_FLUIDSYNTH_SONA
 const FluidSynthFunctions &fluid = fluidSynthLibrary.functions;
 
 // Chosen by measurement (load time, resident memory, sound): FluidR3_GM, with its samples
-// read as presets are selected, loads in 35-60 ms to 33 MB (whole: 170-600 ms, 160 MB),
+// read as presets are selected, loads in 20-45 ms to 21 MB with the piano's alone (33 MB
+// with the drum kit as well; whole: 170-600 ms, 160 MB),
 // TimGM6mb in 15-30 ms to 13 MB; FluidR3's far larger samples sound the better, and its
 // piano is in tune within 3 cents.
 const char *const preferredFonts[] = {
@@ -98,12 +105,20 @@ bool isWholeRiff(const std::string &path) {
   return !ec && 8 + riffSize <= fileSize;
 }
 
+constexpr int percussionChannel = GmSynth::percussionChannel;
+constexpr int percussionBank = 128;
+
 // Whether a middle C on the first channel's preset sounds: a SoundFont whose sample headers
-// point past its sample data loads without a word and stays silent.
+// point past its sample data loads without a word and stays silent. The note is played with
+// the reverberation and the chorus off and ended at once, so that nothing of it sounds on in
+// the synthesiser that goes on to play the program's notes.
 bool soundsATestNote(fluid_synth_t *synth) {
   constexpr int blockFrames = 64;
   constexpr int blocks = 100; // 100 ms at 64 kHz
+  constexpr int allGroups = -1;
   float stereo[2 * blockFrames];
+  fluid.fluid_synth_reverb_on(synth, allGroups, 0);
+  fluid.fluid_synth_chorus_on(synth, allGroups, 0);
   fluid.fluid_synth_noteon(synth, 0, 60, 100);
   float peak = 0.0f;
   for (int b = 0; b < blocks; ++b) {
@@ -111,6 +126,9 @@ bool soundsATestNote(fluid_synth_t *synth) {
     for (float x : stereo)
       peak = std::fmax(peak, std::fabs(x));
   }
+  fluid.fluid_synth_all_sounds_off(synth, 0);
+  fluid.fluid_synth_reverb_on(synth, allGroups, 1);
+  fluid.fluid_synth_chorus_on(synth, allGroups, 1);
   return peak > 1e-3f;
 }
 
@@ -124,6 +142,8 @@ void addOnce(std::vector<std::string> &list, const std::string &path) {
 struct GmSynth::Parts {
   fluid_settings_t *settings = nullptr;
   fluid_synth_t *synth = nullptr;
+  std::mutex percussionMutex;
+  std::atomic<bool> percussionLoaded{false};
   ~Parts() {
     if (synth)
       fluid.delete_fluid_synth(synth);
@@ -142,16 +162,22 @@ std::unique_ptr<GmSynth::Parts> GmSynth::startFluidSynth(const std::string &soun
   }
   fluid.fluid_settings_setnum(parts->settings, "synth.sample-rate", sampleRate);
   fluid.fluid_settings_setnum(parts->settings, "synth.gain", gain);
-  // Only the audio thread plays the synthesiser once it is loaded.
-  fluid.fluid_settings_setint(parts->settings, "synth.threadsafe-api", 0);
-  // Loads the samples of the presets selected at start; a later program change (playback
-  // sends none) reads its preset's samples on the audio thread.
+  // The audio thread plays the synthesiser while the loader thread may select the
+  // percussion kit (loadPercussion); FluidSynth's lock keeps the two calls apart, and its
+  // rendering takes no lock.
+  fluid.fluid_settings_setint(parts->settings, "synth.threadsafe-api", 1);
+  // Reads the samples of a preset only when a channel selects it; playback sends no program
+  // change, so the piano's are all that the program's notes need.
   fluid.fluid_settings_setint(parts->settings, "synth.dynamic-sample-loading", 1);
   parts->synth = fluid.new_fluid_synth(parts->settings);
   if (!parts->synth) {
     error = "FluidSynth could not be started";
     return nullptr;
   }
+  // The percussion channel starts on the piano, whose samples are read anyway, and takes its
+  // drum kit (11 MB of FluidR3's samples) only when it is first used.
+  fluid.fluid_synth_set_channel_type(parts->synth, percussionChannel, CHANNEL_TYPE_MELODIC);
+  fluid.fluid_synth_bank_select(parts->synth, percussionChannel, 0);
   if (fluid.fluid_synth_sfload(parts->synth, soundFontPath.c_str(), 1) == FLUID_FAILED) {
     std::lock_guard lock(logMutex);
     error = "cannot load SoundFont " + soundFontPath +
@@ -179,19 +205,13 @@ std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sam
     error = soundFontPath + " is cut short";
     return nullptr;
   }
-  // The test note is played on a synthesiser of its own, which is then thrown away: the
-  // one that plays the program's notes starts untouched.
-  auto tester = startFluidSynth(soundFontPath, sampleRate, error);
-  if (!tester)
-    return nullptr;
-  if (!soundsATestNote(tester->synth)) {
-    error = soundFontPath + " does not sound a test note";
-    return nullptr;
-  }
-  tester.reset();
   auto parts = startFluidSynth(soundFontPath, sampleRate, error);
   if (!parts)
     return nullptr;
+  if (!soundsATestNote(parts->synth)) {
+    error = soundFontPath + " does not sound a test note";
+    return nullptr;
+  }
   std::unique_ptr<GmSynth> synth(new GmSynth);
   synth->parts = std::move(parts);
   return synth;
@@ -199,9 +219,30 @@ std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sam
 
 GmSynth::~GmSynth() = default;
 
+bool GmSynth::percussionLoaded() const {
+  return parts->percussionLoaded.load(std::memory_order_acquire);
+}
+
+void GmSynth::loadPercussion() {
+  std::lock_guard lock(parts->percussionMutex);
+  if (percussionLoaded())
+    return;
+  fluid_synth_t *synth = parts->synth;
+  int font = 0;
+  int bank = 0;
+  int program = 0;
+  fluid.fluid_synth_get_program(synth, percussionChannel, &font, &bank, &program);
+  fluid.fluid_synth_set_channel_type(synth, percussionChannel, CHANNEL_TYPE_DRUM);
+  fluid.fluid_synth_bank_select(synth, percussionChannel, percussionBank);
+  fluid.fluid_synth_program_change(synth, percussionChannel, program);
+  parts->percussionLoaded.store(true, std::memory_order_release);
+}
+
 void GmSynth::send(const MidiMessage &message) {
   fluid_synth_t *synth = parts->synth;
   const int channel = message.status & 0x0F;
+  if (channel == percussionChannel && !percussionLoaded())
+    loadPercussion();
   switch (message.status & 0xF0) {
   case 0x80:
     fluid.fluid_synth_noteoff(synth, channel, message.data1);

@@ -3,6 +3,7 @@
 
 #include "platform/audio/midi_parser.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,21 @@ public:
   GmSynth(const GmSynth &) = delete;
   GmSynth &operator=(const GmSynth &) = delete;
 
+  // A message on the percussion channel first loads its drum kit (loadPercussion), if that
+  // has not happened yet.
   void send(const MidiMessage &message);
+  // The drum kit of the percussion channel (MIDI channel 10) is read only when the channel
+  // is first used: it is most of what the SoundFont's other samples would take. Loading it
+  // reads megabytes; the real-time path does it on a thread of its own, which may run while
+  // another renders, and holds the messages for the channel until it is done.
+  void loadPercussion();
+  bool percussionLoaded() const;
+  // General MIDI's percussion channel, the tenth, counted from 0.
+  static constexpr int percussionChannel = 9;
+  // Whether a MIDI byte is a status byte of a message for the percussion channel.
+  static bool isPercussionStatus(std::uint8_t byte) {
+    return byte >= 0x80 && byte < 0xF0 && (byte & 0x0F) == percussionChannel;
+  }
   // Every voice on every channel stops at once, without its release.
   void allSoundsOff();
   // Overwrites frames of interleaved stereo. A message sent between two calls takes effect

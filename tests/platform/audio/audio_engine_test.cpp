@@ -137,7 +137,7 @@ TEST(EngineTimeline, MidiPostedWhileTheSoundFontIsHeldWaitsForItAndIsHeard) {
     GTEST_SKIP() << "no SoundFont on this machine";
   AudioEngine engine;
   engine.start(
-      {.openDevice = false, .openSequencer = false, .periodFrames = period, .holdSynth = true});
+      {.openDevice = false, .openSequencer = false, .periodFrames = period, .holdStart = true});
   EXPECT_TRUE(engine.midiAvailable()) << "a held synthesiser counts as coming";
   std::vector<float> out(2 * period);
   engine.renderPeriod(out.data(), period, 0);
@@ -149,7 +149,7 @@ TEST(EngineTimeline, MidiPostedWhileTheSoundFontIsHeldWaitsForItAndIsHeard) {
   EXPECT_FALSE(engine.synthLoaded()) << "loaded before it was released";
   EXPECT_EQ(firstSound(leftChannel(out)), -1);
 
-  engine.releaseSynth();
+  engine.releaseStart();
   ASSERT_TRUE(engine.waitForSynth());
   std::vector<float> after(2 * period * 8);
   for (int k = 0; k < 8; ++k)
@@ -159,6 +159,68 @@ TEST(EngineTimeline, MidiPostedWhileTheSoundFontIsHeldWaitsForItAndIsHeard) {
   EXPECT_GE(heard, 0) << "the note was lost";
   EXPECT_LT(heard, period) << "the note came later than at once";
   EXPECT_EQ(engine.lateEvents(), 1);
+}
+
+TEST(EngineTimeline, DrumNotesWaitForTheirKitWhileThePianoPlaysOnAndKeepTheirSpacing) {
+  if (soundFontCandidates().empty())
+    GTEST_SKIP() << "no SoundFont on this machine";
+  AudioEngine engine;
+  engine.start({.openDevice = false, .openSequencer = false, .periodFrames = period});
+  ASSERT_TRUE(engine.waitForSynth());
+  std::vector<float> out;
+  std::int64_t now = 0;
+  auto render = [&] {
+    out.resize(out.size() + 2 * period);
+    engine.renderPeriod(out.data() + out.size() - 2 * period, period, now);
+    now += periodUs;
+  };
+  auto post = [&](std::int64_t stamp, std::initializer_list<int> bytes) {
+    for (int byte : bytes)
+      engine.post({stamp, SoundEvent::midiByte, static_cast<std::uint8_t>(byte), 0});
+  };
+  render();
+  post(now, {0x90, 60, 20});
+  for (int k = 0; k < 10; ++k)
+    render();
+  const std::int64_t pianoFrom = firstSound(leftChannel(out));
+  ASSERT_GE(pianoFrom, 0);
+  // Two loud closed hi-hats 300 ms apart; the kit is read on the loader thread while the
+  // device goes on asking for periods, one a millisecond.
+  constexpr std::int64_t spacingUs = 300'000;
+  post(now, {0x99, 42, 127});
+  post(now + spacingUs, {0x99, 42, 127});
+  float pianoPeak = 0.0f;
+  for (float x : out)
+    pianoPeak = std::fmax(pianoPeak, std::fabs(x));
+  const float hitLevel = 4 * pianoPeak;
+  // The first frame of the first hit, counted from the start of out.
+  std::int64_t firstHit = -1;
+  for (int k = 0; k < 5000; ++k) {
+    render();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::int64_t frames = static_cast<std::int64_t>(out.size() / 2);
+    if (firstHit < 0) {
+      const auto newest = leftChannel(std::span(out).last(2 * period));
+      if (const std::int64_t at = firstSound(newest, hitLevel); at >= 0)
+        firstHit = frames - period + at;
+    }
+    if (firstHit >= 0 && frames > firstHit + audioSampleRate)
+      break;
+  }
+  ASSERT_GE(firstHit, 0) << "the drum note was never heard";
+  const auto left = leftChannel(out);
+  const std::int64_t spacingFrames = spacingUs * audioSampleRate / 1'000'000;
+  const std::int64_t secondFrom = firstHit + spacingFrames / 2;
+  const std::int64_t secondHit =
+      secondFrom +
+      firstSound(std::span(left).subspan(static_cast<std::size_t>(secondFrom)), hitLevel);
+  // Found by level over the piano and the first hit's tail: within a quarter millisecond.
+  EXPECT_LE(std::abs(secondHit - firstHit - spacingFrames), 16);
+  // The piano sounds in every block from its start: loading the kit left no gap.
+  constexpr std::size_t block = 64;
+  for (std::size_t b = static_cast<std::size_t>(pianoFrom) / block + 1;
+       (b + 1) * block < left.size(); ++b)
+    ASSERT_GT(peakOf(std::span(left).subspan(b * block, block)), 1e-4f) << "silent block " << b;
 }
 
 TEST(EngineTimeline, WhileIdleTheMapFollowsASlowDevice) {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -182,6 +184,28 @@ TEST(EngineStream, ALostDeviceIsReopenedAtTheNextPlaybackAndNothingStaleSounds) 
   EXPECT_EQ(firstSound(std::span(device.left).subspan(reopenedAt)),
             (stamp + periodUs + 2000 - (stamp + 1000)) * audioSampleRate / 1'000'000);
   EXPECT_EQ(engine.lateEvents(), 0);
+}
+
+TEST(EngineStream, AHeldStartOpensNothingUntilReleasedAndNothingWhenStoppedFirst) {
+  for (const bool released : {true, false}) {
+    SCOPED_TRACE(released ? "released" : "stopped while held");
+    FakeOutput output;
+    AudioOptions options = fakeOptions(output);
+    options.deviceThread = true;
+    options.holdStart = true;
+    AudioEngine engine;
+    engine.start(options);
+    engine.post(tone(t0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(output.attempts, 0) << "the stream opened before the window was out";
+    if (released) {
+      engine.releaseStart();
+      EXPECT_TRUE(engine.waitForDevice());
+      EXPECT_EQ(output.opens, 1);
+    }
+    engine.stop();
+    EXPECT_EQ(output.attempts, released ? 1 : 0);
+  }
 }
 
 } // namespace

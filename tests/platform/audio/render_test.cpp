@@ -123,11 +123,23 @@ TEST(SynthRender, NoteOnSoundsAtItsPitch) {
   }
 }
 
-float peakOf(std::span<const float> samples) {
-  float peak = 0.0f;
-  for (float x : samples)
-    peak = std::fmax(peak, std::fabs(x));
-  return peak;
+TEST(SynthRender, AFreshSynthesiserIsSilentAndChannelTenPlaysTheDrumKit) {
+  if (!haveSoundFont())
+    GTEST_SKIP() << "no SoundFont installed";
+  // The SoundFont's check note sounds on the same synthesiser before it plays anything:
+  // nothing of it, nor of its reverberation, may follow (FluidSynth's own floor is 1e-7).
+  const auto quiet = renderEvents({}, 1'500'000);
+  EXPECT_EQ(firstSound(leftChannel(quiet), 1e-6f), -1);
+
+  // Note 42 is a closed hi-hat on the drum kit, gone well within a second, and a held F#2
+  // on the piano of every other channel.
+  const auto lastQuarterPeak = [](int channel) {
+    const auto left =
+        leftChannel(renderEvents(midiBytes(1000, {0x90 + channel, 42, 100}), 1'500'000));
+    return peakOf(std::span(left).subspan(static_cast<std::size_t>(framesAtMs(1250))));
+  };
+  EXPECT_LT(lastQuarterPeak(9), 1e-4f) << "channel 10 plays the drum kit";
+  EXPECT_GT(lastQuarterPeak(0), 1e-3f) << "channel 1 plays the piano";
 }
 
 TEST(LevelRender, AnExampleAtVelocityEightyPeaksFarUnderTheCeiling) {
@@ -277,26 +289,29 @@ TEST(LevelRender, FullVelocityChordsNeverClip) {
   EXPECT_LT(peakOf(renderEvents(sink.events, clock.nowUs + 500'000)), 0.9f);
 }
 
-// Where the two beats start: the first frame that sounds, and the first frame at which the
-// playback differs from the same playback cut where the second beat starts (its speakerOn,
-// or its note-on status byte).
+// Where the two beats start: for each, the first frame at which the playback differs from
+// the same playback cut where that beat starts (its speakerOn, or its note-on status byte).
+// A difference, not a level, so that an attack that rises a little differently (a note on a
+// voice of the synthesiser that has sounded before, or on one that has not) moves nothing.
 struct BeatOnsets {
   std::int64_t first;
   std::int64_t second;
 };
 BeatOnsets beatOnsets(const std::vector<SoundEvent> &events, std::int64_t beatUs,
                       std::int64_t endUs) {
-  std::vector<SoundEvent> cut;
-  for (const SoundEvent &event : events) {
-    const bool startsSound = event.kind == SoundEvent::speakerOn ||
-                             (event.kind == SoundEvent::midiByte && (event.byte & 0xF0) == 0x90);
-    if (event.timeUs >= beatUs && startsSound)
-      break;
-    cut.push_back(event);
-  }
+  const auto cutAt = [&](std::int64_t fromUs) {
+    std::vector<SoundEvent> cut;
+    for (const SoundEvent &event : events) {
+      const bool startsSound = event.kind == SoundEvent::speakerOn ||
+                               (event.kind == SoundEvent::midiByte && (event.byte & 0xF0) == 0x90);
+      if (event.timeUs >= fromUs && startsSound)
+        break;
+      cut.push_back(event);
+    }
+    return leftChannel(renderEvents(cut, endUs));
+  };
   const auto full = leftChannel(renderEvents(events, endUs));
-  const auto reference = leftChannel(renderEvents(cut, endUs));
-  return {firstSound(full), firstDifference(full, reference)};
+  return {firstDifference(full, cutAt(0), 0.0f), firstDifference(full, cutAt(beatUs), 0.0f)};
 }
 
 TEST(BeatRender, SuccessiveBeatsStartOneBeatApartToTheFrame) {

@@ -92,6 +92,13 @@ inline std::int64_t firstDifference(std::span<const float> a, std::span<const fl
 }
 
 // The first sample louder than threshold; -1 when none is.
+inline float peakOf(std::span<const float> samples) {
+  float peak = 0.0f;
+  for (float x : samples)
+    peak = std::fmax(peak, std::fabs(x));
+  return peak;
+}
+
 inline std::int64_t firstSound(std::span<const float> samples, float threshold = 1e-6f) {
   for (std::size_t i = 0; i < samples.size(); ++i)
     if (std::fabs(samples[i]) > threshold)
