@@ -111,7 +111,8 @@ constexpr int percussionBank = 128;
 // Whether a middle C on the first channel's preset sounds: a SoundFont whose sample headers
 // point past its sample data loads without a word and stays silent. The note is played with
 // the reverberation and the chorus off and ended at once, so that nothing of it sounds on in
-// the synthesiser that goes on to play the program's notes.
+// the synthesiser that goes on to play the program's notes; one more block lets FluidSynth
+// free the ended voice, which would otherwise colour the attack of the next note on its key.
 bool soundsATestNote(fluid_synth_t *synth) {
   constexpr int blockFrames = 64;
   constexpr int blocks = 100; // 100 ms at 64 kHz
@@ -127,6 +128,7 @@ bool soundsATestNote(fluid_synth_t *synth) {
       peak = std::fmax(peak, std::fabs(x));
   }
   fluid.fluid_synth_all_sounds_off(synth, 0);
+  fluid.fluid_synth_write_float(synth, blockFrames, stereo, 0, 2, stereo, 1, 2);
   fluid.fluid_synth_reverb_on(synth, allGroups, 1);
   fluid.fluid_synth_chorus_on(synth, allGroups, 1);
   return peak > 1e-3f;
