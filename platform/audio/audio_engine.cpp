@@ -47,92 +47,71 @@ std::int64_t latencyFor(int periodFrames) {
   return std::int64_t{periodFrames} * 1'000'000 / audioSampleRate + latencyMarginUs;
 }
 
-} // namespace
+// With AudioOptions::holdStart, the loader and the device thread wait here for the release.
+// Its own lock: both threads wait on it, and stop and the program's thread release it.
+struct StartHold {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool released = true;   // under mutex
+  bool cancelled = false; // under mutex: the engine stopped before the release
 
-struct AudioEngine::Parts {
-  Mixer mixer;
-  SpscQueue<SoundEvent, 4096> queue;
-  SequencerOut sequencer;
-  std::unique_ptr<GmSynth> synth;
-  std::atomic<GmSynth *> loadedSynth{nullptr};
-  std::atomic<int> synthState{synthAbsent};
-  std::thread loader;
-  mutable std::mutex loadMutex;
-  mutable std::condition_variable loadDone;
-
-  AudioOutput *output = nullptr;
-  int periodFrames = 0;
-  bool queueing = false; // whether anyone takes what post() queues
-  std::atomic<int> stream{streamClosed};
-  std::atomic<std::int64_t> latency{0};
-  std::atomic<std::int64_t> rendered{0};
-  std::atomic<std::int64_t> late{0};
-
-  // The device thread's: woken by a post to a closed stream, and told to stop.
-  std::thread deviceThread;
-  mutable std::mutex deviceMutex;
-  mutable std::condition_variable deviceWake;
-  bool wanted = false;
-  bool stopping = false;
-  bool firstAttemptDone = false;
-  mutable std::condition_variable firstAttempt;
-  std::int64_t nextAttemptUs = 0;
-
-  // The callback thread's own while the stream is open; the device thread's while closed.
-  std::unique_ptr<TimelineMap> map;
-  std::int64_t lastEventUs = std::numeric_limits<std::int64_t>::min() / 2;
-  std::atomic<std::int64_t> mapMoves{0};
-  int heldPeriods = 0;
-  std::int64_t silentFrames = 0;
-
-  // The port opens on the loader thread (ALSA reads its whole configuration first); post
-  // sends to it once it is open, and midiAvailable waits for the attempt when it is the only
-  // MIDI out there can be.
-  std::atomic<bool> sequencerOpen{false};
-  bool sequencerTried = false; // under loadMutex
-  // With holdStart, the stream, the port and the SoundFont wait for releaseStart; what is
-  // still held at stop is never begun (both under loadMutex).
-  bool startReleased = true;
-  bool startCancelled = false;
-  std::condition_variable startRelease;
-
-  void releaseStart() {
+  void release() {
     {
-      std::lock_guard lock(loadMutex);
-      startReleased = true;
+      std::lock_guard lock(mutex);
+      released = true;
     }
-    startRelease.notify_all();
+    changed.notify_all();
+  }
+  // At stop: a start still held is never begun.
+  void cancel() {
+    {
+      std::lock_guard lock(mutex);
+      cancelled = !released;
+      released = true;
+    }
+    changed.notify_all();
   }
   // False when the engine stopped before its held start was released.
   bool waitForRelease() {
-    std::unique_lock lock(loadMutex);
-    startRelease.wait_for(lock, startHoldLimit, [this] { return startReleased; });
-    return !startCancelled;
+    std::unique_lock lock(mutex);
+    changed.wait_for(lock, startHoldLimit, [this] { return released; });
+    return !cancelled;
   }
-  // The first message for the percussion channel asks the loader thread for the drum kit;
-  // the stream holds the MIDI bytes from that message on until the kit is in, and plays
-  // what already sounds meanwhile. percussionWanted and loaderStopping are under loadMutex.
+};
+
+// The loader thread's work and what it hands on: the sequencer port first (ALSA reads its
+// whole configuration), then the SoundFont, then the drum kit when it is asked for.
+struct Loader {
+  std::thread thread;
+  // Opened by the loader thread and closed by stop after the join; post sends to it from
+  // the program's thread once open says so.
+  SequencerOut sequencer;
+  std::atomic<bool> sequencerOpen{false};
+  // Made by the loader thread under mutex, freed by stop after the join; the renderer plays
+  // it through loadedSynth, stored before synthState says it is ready.
+  std::unique_ptr<GmSynth> synth;
+  std::atomic<GmSynth *> loadedSynth{nullptr};
+  std::atomic<int> synthState{synthAbsent};
+
+  mutable std::mutex mutex;
+  // Told when sequencerTried or synthState changes; midiAvailable and waitForSynth wait on it.
+  mutable std::condition_variable done;
+  // Under mutex. True while no attempt at the port is pending: before start, and without
+  // one wanted, midiAvailable does not wait.
+  bool sequencerTried = true;
+  // The first message for the percussion channel asks for the drum kit: percussionAsked on
+  // the program's thread, percussionWanted and stopping under mutex, told through wake.
   std::atomic<bool> percussionAsked{false};
   bool percussionWanted = false;
-  bool loaderStopping = false;
-  std::condition_variable loaderWake;
+  bool stopping = false;
+  std::condition_variable wake;
 
-  void openSequencer() {
-    const bool opened = sequencer.open();
-    sequencerOpen.store(opened, std::memory_order_release);
-    std::lock_guard lock(loadMutex);
-    sequencerTried = true;
-    loadDone.notify_all();
-  }
-
-  // The loader thread's work: the port first (ALSA reads its whole configuration), then the
-  // SoundFont, then the drum kit when it is asked for.
-  void load(bool sequencerWanted, bool synthWanted) {
-    if (!waitForRelease()) {
-      std::lock_guard lock(loadMutex);
+  void run(StartHold &hold, bool sequencerWanted, bool synthWanted) {
+    if (!hold.waitForRelease()) {
+      std::lock_guard lock(mutex);
       sequencerTried = true;
       synthState.store(synthAbsent);
-      loadDone.notify_all();
+      done.notify_all();
       return;
     }
     if (sequencerWanted)
@@ -143,27 +122,117 @@ struct AudioEngine::Parts {
     }
   }
 
+  void openSequencer() {
+    const bool opened = sequencer.open();
+    sequencerOpen.store(opened, std::memory_order_release);
+    std::lock_guard lock(mutex);
+    sequencerTried = true;
+    done.notify_all();
+  }
+
   void loadSynth() {
     std::string error;
     auto loaded = loadDefaultSynth(audioSampleRate, error);
-    std::lock_guard lock(loadMutex);
+    std::lock_guard lock(mutex);
     synth = std::move(loaded);
     loadedSynth.store(synth.get(), std::memory_order_release);
     synthState.store(synth ? synthReady : synthAbsent);
-    loadDone.notify_all();
+    done.notify_all();
   }
 
   // The loader's last task, for as long as the engine runs: the drum kit, when asked for.
   void loadPercussionWhenAsked() {
-    std::unique_lock lock(loadMutex);
+    std::unique_lock lock(mutex);
     if (!synth)
       return;
-    loaderWake.wait(lock, [this] { return percussionWanted || loaderStopping; });
-    if (loaderStopping)
+    wake.wait(lock, [this] { return percussionWanted || stopping; });
+    if (stopping)
       return;
     lock.unlock();
     synth->loadPercussion();
   }
+
+  // From the program's thread, for each MIDI byte posted.
+  void askForPercussionOnce(std::uint8_t byte) {
+    if (!GmSynth::isPercussionStatus(byte) || percussionAsked.exchange(true))
+      return;
+    {
+      std::lock_guard lock(mutex);
+      percussionWanted = true;
+    }
+    wake.notify_all();
+  }
+
+  // At stop, before the join.
+  void stop() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+  }
+};
+
+// What looks after the stream: the device thread, or the caller of serviceDevice when the
+// engine has no thread of its own.
+struct DeviceKeeper {
+  // Set by start and cleared by stop, on the program's thread, while no device thread runs.
+  AudioOutput *output = nullptr;
+  int periodFrames = 0;
+  std::thread thread;
+  // The keeper's own: when a stream that failed to open may be tried again.
+  std::int64_t nextAttemptUs = 0;
+
+  mutable std::mutex mutex;
+  // Under mutex: a post came while the stream was closed, or stop wants the thread to end;
+  // told through wake.
+  bool wanted = false;
+  bool stopping = false;
+  std::condition_variable wake;
+  // Under mutex: the first attempt at a stream is over; waitForDevice waits for it.
+  bool firstAttemptDone = false;
+  mutable std::condition_variable firstAttempt;
+
+  void attemptDone() {
+    std::lock_guard lock(mutex);
+    firstAttemptDone = true;
+    firstAttempt.notify_all();
+  }
+};
+
+// The device callback's: its own while the stream is open, the device keeper's while it is
+// closed (passSilently), never both at once. The figures below it publishes for anyone.
+struct Renderer {
+  Mixer mixer;
+  std::unique_ptr<TimelineMap> map;
+  std::int64_t lastEventUs = std::numeric_limits<std::int64_t>::min() / 2;
+  int heldPeriods = 0;
+  std::int64_t silentFrames = 0;
+
+  std::atomic<std::int64_t> latency{0}; // written at each open of a stream
+  std::atomic<std::int64_t> rendered{0};
+  std::atomic<std::int64_t> late{0};
+  std::atomic<std::int64_t> mapMoves{0};
+
+  std::int64_t frameOf(const SoundEvent &event) const { return map->frameOf(event.timeUs); }
+};
+
+} // namespace
+
+struct AudioEngine::Parts {
+  // Pushed by post on the program's thread; popped by the renderer while a stream runs and
+  // by the device keeper while none does.
+  SpscQueue<SoundEvent, 4096> queue;
+  // See StreamState: set by the device keeper, and by the renderer from running to idle and
+  // back.
+  std::atomic<int> stream{streamClosed};
+  // The program's thread's: whether anyone takes what post() queues.
+  bool queueing = false;
+
+  StartHold hold;
+  Loader loader;
+  DeviceKeeper device;
+  Renderer renderer;
 
   // Whether the MIDI byte at the front must wait: the SoundFont is still loading, or the
   // byte begins a message for the percussion channel whose drum kit is still loading.
@@ -176,18 +245,17 @@ struct AudioEngine::Parts {
     return GmSynth::isPercussionStatus(front.byte) && !loaded->percussionLoaded();
   }
 
-  std::int64_t frameOf(const SoundEvent &event) const { return map->frameOf(event.timeUs); }
-
+  // The device keeper's.
   bool open(void *engine) {
     // The first period of a fresh stream is written before the device plays anything (a
     // sound server prebuffers it, a sink may take long to wake), so its callback says
     // nothing of when frames are heard: it stays silent, and the map is anchored from the
     // next one on.
-    heldPeriods = 1;
-    silentFrames = 0;
+    renderer.heldPeriods = 1;
+    renderer.silentFrames = 0;
     stream.store(streamRunning);
-    const int got = output->open(
-        periodFrames,
+    const int got = device.output->open(
+        device.periodFrames,
         [](void *user, float *stereo, int frames, std::int64_t nowUs) {
           static_cast<AudioEngine *>(user)->renderPeriod(stereo, frames, nowUs);
         },
@@ -196,15 +264,15 @@ struct AudioEngine::Parts {
       stream.store(streamClosed);
       return false;
     }
-    latency.store(latencyFor(got));
-    map->restart(latency.load());
-    output->play();
+    renderer.latency.store(latencyFor(got));
+    renderer.map->restart(renderer.latency.load());
+    device.output->play();
     return true;
   }
 
   void close() {
     stream.store(streamClosing);
-    output->close();
+    device.output->close();
     stream.store(streamClosed);
   }
 
@@ -213,12 +281,12 @@ struct AudioEngine::Parts {
   void passSilently() {
     bool any = false;
     while (const SoundEvent *event = queue.front()) {
-      mixer.apply(*event);
+      renderer.mixer.apply(*event);
       queue.pop();
       any = true;
     }
     if (any)
-      mixer.silence();
+      renderer.mixer.silence();
   }
 };
 
@@ -230,52 +298,51 @@ AudioEngine::~AudioEngine() {
 
 void AudioEngine::start(const AudioOptions &options) {
   Parts &p = *parts;
+  DeviceKeeper &device = p.device;
+  Loader &loader = p.loader;
   // Before any thread of the engine's own starts: see AudioOutput::begin.
   if (options.openDevice) {
-    p.output = options.output ? options.output : &defaultAudioOutput();
-    p.output->begin();
+    device.output = options.output ? options.output : &defaultAudioOutput();
+    device.output->begin();
   }
-  p.periodFrames = options.periodFrames;
-  p.latency.store(latencyFor(options.periodFrames));
-  p.map = std::make_unique<TimelineMap>(audioSampleRate, p.latency.load());
+  device.periodFrames = options.periodFrames;
+  p.renderer.latency.store(latencyFor(options.periodFrames));
+  p.renderer.map = std::make_unique<TimelineMap>(audioSampleRate, p.renderer.latency.load());
   p.queueing = true;
   const bool synthWanted = options.loadSynth && !soundFontCandidates().empty();
   if (synthWanted)
-    p.synthState.store(synthLoading);
-  p.sequencerTried = !options.openSequencer;
-  p.startReleased = !options.holdStart;
+    loader.synthState.store(synthLoading);
+  loader.sequencerTried = !options.openSequencer;
+  p.hold.released = !options.holdStart;
   if (options.openSequencer || synthWanted)
-    p.loader = std::thread([&p, sequencerWanted = options.openSequencer, synthWanted] {
-      p.load(sequencerWanted, synthWanted);
+    loader.thread = std::thread([&p, sequencerWanted = options.openSequencer, synthWanted] {
+      p.loader.run(p.hold, sequencerWanted, synthWanted);
     });
   if (!options.openDevice) {
     p.stream.store(streamRunning);
-    std::lock_guard lock(p.deviceMutex);
-    p.firstAttemptDone = true;
+    device.attemptDone();
     return;
   }
   if (!options.deviceThread) {
     serviceDevice(steadyNowUs());
     return;
   }
-  p.deviceThread = std::thread([this, &p] {
-    const bool released = p.waitForRelease();
-    std::unique_lock lock(p.deviceMutex);
-    if (!released) {
-      p.firstAttemptDone = true;
-      p.firstAttempt.notify_all();
+  device.thread = std::thread([this, &p, &device] {
+    if (!p.hold.waitForRelease()) {
+      device.attemptDone();
       return;
     }
-    while (!p.stopping) {
+    std::unique_lock lock(device.mutex);
+    while (!device.stopping) {
       lock.unlock();
       serviceDevice(steadyNowUs());
       lock.lock();
-      if (p.stopping)
+      if (device.stopping)
         break;
       if (p.stream.load() != streamClosed)
-        p.deviceWake.wait_for(lock, servicePeriod);
+        device.wake.wait_for(lock, servicePeriod);
       else
-        p.deviceWake.wait(lock, [&p] { return p.wanted || p.stopping; });
+        device.wake.wait(lock, [&device] { return device.wanted || device.stopping; });
     }
     lock.unlock();
     // The thread that opened the stream closes it: SDL keeps per-thread data.
@@ -286,14 +353,15 @@ void AudioEngine::start(const AudioOptions &options) {
 
 void AudioEngine::serviceDevice(std::int64_t nowUs) {
   Parts &p = *parts;
-  if (!p.output)
+  DeviceKeeper &device = p.device;
+  if (!device.output)
     return;
   int state = p.stream.load();
   if (state == streamRunning || state == streamIdle) {
-    if (p.output->lost()) {
+    if (device.output->lost()) {
       p.close();
     } else if (state == streamIdle && p.stream.compare_exchange_strong(state, streamClosing)) {
-      p.output->close();
+      device.output->close();
       p.stream.store(streamClosed);
     } else {
       return;
@@ -303,23 +371,20 @@ void AudioEngine::serviceDevice(std::int64_t nowUs) {
   bool pending = p.queue.front() != nullptr;
   bool first = false;
   {
-    std::lock_guard lock(p.deviceMutex);
-    pending = pending || p.wanted;
-    p.wanted = false;
-    first = !p.firstAttemptDone;
+    std::lock_guard lock(device.mutex);
+    pending = pending || device.wanted;
+    device.wanted = false;
+    first = !device.firstAttemptDone;
   }
-  if (first || (pending && nowUs >= p.nextAttemptUs)) {
+  if (first || (pending && nowUs >= device.nextAttemptUs)) {
     const bool opened = p.open(this);
     if (!opened) {
-      p.nextAttemptUs = nowUs + retryAfterUs;
+      device.nextAttemptUs = nowUs + retryAfterUs;
       if (first)
         std::fprintf(stderr, "aurelophon: no audio device was found; the program runs silently\n");
     }
-    if (first) {
-      std::lock_guard lock(p.deviceMutex);
-      p.firstAttemptDone = true;
-      p.firstAttempt.notify_all();
-    }
+    if (first)
+      device.attemptDone();
     if (opened)
       return;
   }
@@ -328,150 +393,145 @@ void AudioEngine::serviceDevice(std::int64_t nowUs) {
 
 void AudioEngine::stop() {
   Parts &p = *parts;
+  DeviceKeeper &device = p.device;
+  Loader &loader = p.loader;
   p.queueing = false;
-  {
-    std::lock_guard lock(p.loadMutex);
-    p.startCancelled = !p.startReleased;
-    p.startReleased = true;
-    p.loaderStopping = true;
-  }
-  p.startRelease.notify_all();
-  p.loaderWake.notify_all();
-  if (p.deviceThread.joinable()) {
+  p.hold.cancel();
+  loader.stop();
+  if (device.thread.joinable()) {
     {
-      std::lock_guard lock(p.deviceMutex);
-      p.stopping = true;
+      std::lock_guard lock(device.mutex);
+      device.stopping = true;
     }
-    p.deviceWake.notify_all();
-    p.deviceThread.join();
+    device.wake.notify_all();
+    device.thread.join();
   }
-  if (p.output && p.stream.load() != streamClosed)
+  if (device.output && p.stream.load() != streamClosed)
     p.close();
-  p.output = nullptr;
+  device.output = nullptr;
   p.stream.store(streamClosed);
-  if (p.loader.joinable())
-    p.loader.join();
-  p.mixer.setSynth(nullptr);
-  p.loadedSynth.store(nullptr);
-  p.synth.reset();
-  p.synthState.store(synthAbsent);
-  p.sequencerOpen.store(false);
-  p.sequencer.close();
+  if (loader.thread.joinable())
+    loader.thread.join();
+  p.renderer.mixer.setSynth(nullptr);
+  loader.loadedSynth.store(nullptr);
+  loader.synth.reset();
+  loader.synthState.store(synthAbsent);
+  loader.sequencerOpen.store(false);
+  loader.sequencer.close();
 }
 
 void AudioEngine::post(const SoundEvent &event) {
   Parts &p = *parts;
-  if (event.kind == SoundEvent::midiByte && p.sequencerOpen.load(std::memory_order_acquire))
-    p.sequencer.send(event.byte);
+  Loader &loader = p.loader;
+  if (event.kind == SoundEvent::midiByte && loader.sequencerOpen.load(std::memory_order_acquire))
+    loader.sequencer.send(event.byte);
   if (!p.queueing)
     return;
-  if (event.kind == SoundEvent::midiByte && GmSynth::isPercussionStatus(event.byte) &&
-      !p.percussionAsked.exchange(true)) {
-    {
-      std::lock_guard lock(p.loadMutex);
-      p.percussionWanted = true;
-    }
-    p.loaderWake.notify_all();
-  }
+  if (event.kind == SoundEvent::midiByte)
+    loader.askForPercussionOnce(event.byte);
   p.queue.push(event);
-  if (p.stream.load() == streamClosed && p.output) {
+  if (p.stream.load() == streamClosed && p.device.output) {
     {
-      std::lock_guard lock(p.deviceMutex);
-      p.wanted = true;
+      std::lock_guard lock(p.device.mutex);
+      p.device.wanted = true;
     }
-    p.deviceWake.notify_one();
+    p.device.wake.notify_one();
   }
 }
 
 void AudioEngine::releaseStart() {
-  parts->releaseStart();
+  parts->hold.release();
 }
 
 bool AudioEngine::midiAvailable() const {
-  if (parts->synthState.load() != synthAbsent)
+  Loader &loader = parts->loader;
+  if (loader.synthState.load() != synthAbsent)
     return true;
   // The port is then the only MIDI out there can be, and is wanted now.
-  parts->releaseStart();
-  std::unique_lock lock(parts->loadMutex);
-  parts->loadDone.wait(lock, [this] { return parts->sequencerTried; });
-  return parts->sequencerOpen.load();
+  parts->hold.release();
+  std::unique_lock lock(loader.mutex);
+  loader.done.wait(lock, [&loader] { return loader.sequencerTried; });
+  return loader.sequencerOpen.load();
 }
 
 bool AudioEngine::deviceOpen() const {
-  return parts->output && parts->stream.load() != streamClosed;
+  return parts->device.output && parts->stream.load() != streamClosed;
 }
 
 bool AudioEngine::waitForDevice() const {
-  std::unique_lock lock(parts->deviceMutex);
-  parts->firstAttempt.wait(lock, [this] { return parts->firstAttemptDone || !parts->output; });
+  const DeviceKeeper &device = parts->device;
+  std::unique_lock lock(device.mutex);
+  device.firstAttempt.wait(lock, [&device] { return device.firstAttemptDone || !device.output; });
   lock.unlock();
   return deviceOpen();
 }
 
 bool AudioEngine::synthLoaded() const {
-  return parts->synthState.load() == synthReady;
+  return parts->loader.synthState.load() == synthReady;
 }
 
 bool AudioEngine::waitForSynth() const {
-  std::unique_lock lock(parts->loadMutex);
-  parts->loadDone.wait(lock, [this] { return parts->synthState.load() != synthLoading; });
-  return parts->synthState.load() == synthReady;
+  const Loader &loader = parts->loader;
+  std::unique_lock lock(loader.mutex);
+  loader.done.wait(lock, [&loader] { return loader.synthState.load() != synthLoading; });
+  return loader.synthState.load() == synthReady;
 }
 
 std::int64_t AudioEngine::latencyUs() const {
-  return parts->latency.load();
+  return parts->renderer.latency.load();
 }
 
 std::int64_t AudioEngine::renderedFrames() const {
-  return parts->rendered.load();
+  return parts->renderer.rendered.load();
 }
 
 std::int64_t AudioEngine::lateEvents() const {
-  return parts->late.load();
+  return parts->renderer.late.load();
 }
 
 std::int64_t AudioEngine::mapMoves() const {
-  return parts->mapMoves.load();
+  return parts->renderer.mapMoves.load();
 }
 
 void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
   Parts &p = *parts;
+  Renderer &r = p.renderer;
   // The state first: a synthesiser that is ready was stored before it said so.
-  const int synthState = p.synthState.load();
-  GmSynth *synth = p.loadedSynth.load(std::memory_order_acquire);
-  if (!p.mixer.hasSynth())
-    p.mixer.setSynth(synth);
+  const int synthState = p.loader.synthState.load();
+  GmSynth *synth = p.loader.loadedSynth.load(std::memory_order_acquire);
+  if (!r.mixer.hasSynth())
+    r.mixer.setSynth(synth);
 
   int state = p.stream.load();
   if (state == streamIdle && p.queue.front() &&
       p.stream.compare_exchange_strong(state, streamRunning))
     state = streamRunning;
-  if (p.heldPeriods > 0 || state == streamClosing) {
-    p.heldPeriods = std::max(0, p.heldPeriods - 1);
-    p.mixer.render(stereo, frames);
-    p.rendered.store(p.mixer.position(), std::memory_order_relaxed);
+  if (r.heldPeriods > 0 || state == streamClosing) {
+    r.heldPeriods = std::max(0, r.heldPeriods - 1);
+    r.mixer.render(stereo, frames);
+    r.rendered.store(r.mixer.position(), std::memory_order_relaxed);
     return;
   }
 
-  const std::int64_t start = p.mixer.position();
-  p.map->callback(start, nowUs, nowUs - p.lastEventUs < playingUs);
+  const std::int64_t start = r.mixer.position();
+  r.map->callback(start, nowUs, nowUs - r.lastEventUs < playingUs);
 
   // MIDI that comes while the SoundFont or the drum kit is still loading waits for it, and
   // then sounds late by the wait, its rhythm kept, as after a stall.
   if (const SoundEvent *front = p.queue.front();
       front != nullptr && Parts::midiWaits(*front, synth, synthState)) {
-    p.mixer.render(stereo, frames);
-    p.rendered.store(p.mixer.position(), std::memory_order_relaxed);
+    r.mixer.render(stereo, frames);
+    r.rendered.store(r.mixer.position(), std::memory_order_relaxed);
     return;
   }
 
   // An event too late for its frame moves the map instead of being squeezed against the
   // next one: the rhythm survives a stall, only later.
   if (const SoundEvent *front = p.queue.front()) {
-    const std::int64_t lateFrames = start - p.frameOf(*front);
+    const std::int64_t lateFrames = start - r.frameOf(*front);
     if (lateFrames > 0) {
-      p.map->delay(lateFrames);
-      p.late.fetch_add(1, std::memory_order_relaxed);
+      r.map->delay(lateFrames);
+      r.late.fetch_add(1, std::memory_order_relaxed);
     }
   }
   // A message that must wait and all after it stay for a later period.
@@ -486,20 +546,20 @@ void AudioEngine::renderPeriod(float *stereo, int frames, std::int64_t nowUs) {
     }
     void pop() {
       p.queue.pop();
-      p.lastEventUs = nowUs;
+      p.renderer.lastEventUs = nowUs;
     }
   } queue{p, nowUs, synth, synthState};
-  renderBlock(p.mixer, stereo, frames, queue,
-              [&p](const SoundEvent &event) { return p.frameOf(event); });
-  p.rendered.store(p.mixer.position(), std::memory_order_relaxed);
-  p.mapMoves.store(p.map->moves(), std::memory_order_relaxed);
+  renderBlock(r.mixer, stereo, frames, queue,
+              [&r](const SoundEvent &event) { return r.frameOf(event); });
+  r.rendered.store(r.mixer.position(), std::memory_order_relaxed);
+  r.mapMoves.store(r.map->moves(), std::memory_order_relaxed);
 
   // A stream that has played nothing for a while may close; see serviceDevice.
   float peak = 0.0f;
   for (int i = 0; i < 2 * frames; ++i)
     peak = std::fmax(peak, std::fabs(stereo[i]));
-  p.silentFrames = peak < silentLevel && !p.queue.front() ? p.silentFrames + frames : 0;
-  if (p.silentFrames * 1'000'000 >= idleCloseUs * audioSampleRate && state == streamRunning)
+  r.silentFrames = peak < silentLevel && !p.queue.front() ? r.silentFrames + frames : 0;
+  if (r.silentFrames * 1'000'000 >= idleCloseUs * audioSampleRate && state == streamRunning)
     p.stream.compare_exchange_strong(state, streamIdle);
 }
 

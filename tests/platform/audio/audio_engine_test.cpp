@@ -281,6 +281,15 @@ TEST(EngineDevice, DummyDevicePlaysTheSynthesiser) {
   EXPECT_FALSE(engine.midiAvailable() && !machineHasSequencer());
 }
 
+// Asked before start, and after stop, the engine has no MIDI out and says so at once.
+TEST(EngineDevice, MidiIsAbsentBeforeStartAndAfterStop) {
+  AudioEngine engine;
+  EXPECT_FALSE(engine.midiAvailable());
+  engine.start({.openDevice = false, .loadSynth = false, .openSequencer = false});
+  engine.stop();
+  EXPECT_FALSE(engine.midiAvailable());
+}
+
 TEST(Sequencer, AbsentSequencerIsQuietAndHarmless) {
   if (machineHasSequencer())
     GTEST_SKIP() << "this machine has an ALSA sequencer";
