@@ -595,6 +595,12 @@ bool EnableWindow(HWND window, bool enable) {
     return false;
   const bool wasDisabled = !window->widget->isEnabled();
   window->widget->setEnabled(enable);
+  // Qt passes a disabled widget on to its child windows, its dialogs and their message boxes
+  // too; disabling a window leaves the windows it owns as they were.
+  if (!enable)
+    for (QWidget *owned : window->widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+      if (owned->isWindow() && !owned->testAttribute(Qt::WA_ForceDisabled))
+        owned->setEnabled(true);
   if (const FrameWidget *frame = frameOf(window); frame != nullptr && frame->menuBar != nullptr)
     enableActions(frame->menuBar->actions(), enable);
   return wasDisabled;
