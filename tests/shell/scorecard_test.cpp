@@ -256,6 +256,8 @@ TEST_F(Scorecard, ADialogOpenBeforeItsHelpStaysUsable) {
   EXPECT_FALSE(driver.expired);
   EXPECT_EQ(activeDialog(), nullptr);
   pump();
+  // The activation goes to the help, not back to the disabled main window.
+  EXPECT_EQ(QApplication::activeWindow(), widgetOf(shown("Scorecard Help").front()));
   // A dialog opened while the help holds the main window is usable too.
   ASSERT_FALSE(mainEnabled());
   DialogDriver later({[](HWND dialog) {
