@@ -24,6 +24,7 @@ TEST(ToolOutput, AFullDeviceIsReportedWithExitOne) {
     std::string input;
   };
   const Case cases[] = {
+      {"--help >/dev/full", ""},
       {"generate --seed 1 >/dev/full", ""},
       {"generate --seed 1 --count 1000 >/dev/full", ""},
       {"play --mode 2 >/dev/full", oneTest},
