@@ -47,7 +47,8 @@ print(max((abs(x) for x in a), default=0))' "$1"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 startServer
 QT_QPA_PLATFORM=xcb "$program" 2>"$work/stderr" &
 app=$!

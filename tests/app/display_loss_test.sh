@@ -91,7 +91,7 @@ noDisplay() {
 noPlatform() {
   local platform=$1 display=$2
   local status=0
-  mkdir -p -m 700 "$work/runtime"
+  [ -d "$work/runtime" ] || mkdir -m 700 "$work/runtime"
   env -u WAYLAND_DISPLAY -u DISPLAY ${display:+DISPLAY=$display} XDG_RUNTIME_DIR="$work/runtime" \
     QT_QPA_PLATFORM="$platform" SDL_AUDIODRIVER=dummy timeout 20 "$program" \
     2>"$work/stderr" || status=$?
