@@ -144,7 +144,33 @@ void printTestSetJson(std::FILE *out, bool result, unsigned long draws) {
   std::fputc('\n', out);
 }
 
-bool readTestSetJson(std::string_view text, std::string &error) {
+namespace {
+
+// The fields in the order they are written, each with its bit.
+const struct {
+  const char *key;
+  TestSetField bit;
+} fields[] = {
+    {"keySignature", hasKeySignature},
+    {"playedExample", hasPlayedExample},
+    {"exampleSteps", hasExampleSteps},
+    {"exampleAccidentals", hasExampleAccidentals},
+    {"columnX", hasColumnX},
+    {"keySignatureX", hasKeySignatureX},
+    {"clefX", hasClefX},
+};
+
+} // namespace
+
+std::string lackingTestSetFields(unsigned present, unsigned needed) {
+  std::string lacking;
+  for (const auto &field : fields)
+    if ((needed & field.bit) != 0 && (present & field.bit) == 0)
+      lacking += (lacking.empty() ? "lacks " : ", ") + std::string(field.key);
+  return lacking;
+}
+
+bool readTestSetJson(std::string_view text, std::string &error, unsigned *present) {
   Json json;
   try {
     json = Json::parse(text);
@@ -161,7 +187,11 @@ bool readTestSetJson(std::string_view text, std::string &error) {
   }
   TestSet read = testSet;
   bool ok = true;
+  unsigned found = 0;
   for (const auto &[key, value] : json.items()) {
+    for (const auto &field : fields)
+      if (key == field.key)
+        found |= field.bit;
     if (key == "keySignature")
       ok = readNumber(value, read.keySignature, key, error);
     else if (key == "playedExample")
@@ -180,5 +210,7 @@ bool readTestSetJson(std::string_view text, std::string &error) {
       return false;
   }
   testSet = read;
+  if (present != nullptr)
+    *present = found;
   return true;
 }

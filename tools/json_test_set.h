@@ -15,4 +15,18 @@ void printTestSetJson(std::FILE *out, bool result, unsigned long draws);
 // keys are skipped). The text must be valid JSON, numbers integers in -32768..32767 and
 // arrays of the records' shapes. On bad input testSet is left as it was and error says what
 // and where.
-bool readTestSetJson(std::string_view text, std::string &error);
+// present, when given, gets a bit of TestSetField for each field that the text held.
+bool readTestSetJson(std::string_view text, std::string &error, unsigned *present = nullptr);
+
+enum TestSetField : unsigned {
+  hasKeySignature = 1u << 0,
+  hasPlayedExample = 1u << 1,
+  hasExampleSteps = 1u << 2,
+  hasExampleAccidentals = 1u << 3,
+  hasColumnX = 1u << 4,
+  hasKeySignatureX = 1u << 5,
+  hasClefX = 1u << 6,
+};
+
+// The names of the fields of needed that present lacks, as "lacks a, b"; empty when none.
+std::string lackingTestSetFields(unsigned present, unsigned needed);

@@ -15,14 +15,30 @@ namespace {
 
 constexpr std::string_view subcommands[] = {"generate", "play", "layout", "draw"};
 
-int usage() {
+void printUsage(std::FILE *to) {
   std::fputs("Usage: aurelophon-tool COMMAND [OPTIONS]   (COMMAND --help for its options)\n"
              "commands:",
-             stderr);
+             to);
   for (std::string_view name : subcommands)
-    std::fprintf(stderr, " %.*s", static_cast<int>(name.size()), name.data());
-  std::fputc('\n', stderr);
+    std::fprintf(to, " %.*s", static_cast<int>(name.size()), name.data());
+  std::fputc('\n', to);
+}
+
+int usage() {
+  printUsage(stderr);
   return 2;
+}
+
+// Asked for, the usage is the answer: on standard output, with status 0 as a command's
+// --help has, or 1 when it cannot be written.
+int help() {
+  printUsage(stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "aurelophon-tool: cannot write standard output: %s\n",
+                 std::strerror(errno));
+    return 1;
+  }
+  return 0;
 }
 
 } // namespace
@@ -30,6 +46,8 @@ int usage() {
 int main(int argc, char **argv) {
   if (argc < 2)
     return usage();
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    return help();
   for (std::string_view name : subcommands) {
     if (name != argv[1])
       continue;

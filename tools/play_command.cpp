@@ -120,11 +120,16 @@ int playCommand(std::span<const std::string_view> args) {
     return status;
 
   std::string input, error;
-  if (!readInput(stdin, input, error) || !readTestSetJson(input, error)) {
+  unsigned present = 0;
+  if (!readInput(stdin, input, error) || !readTestSetJson(input, error, &present)) {
     std::fprintf(stderr, "aurelophon-tool: the test on standard input: %s\n", error.c_str());
     return 2;
   }
   error = checkPlayable(testSet);
+  // Without them the built-in empty test would be played and reported as a success. The
+  // accidentals may be left out: then no note has one.
+  if (error.empty())
+    error = lackingTestSetFields(present, hasKeySignature | hasPlayedExample | hasExampleSteps);
   if (!error.empty()) {
     std::fprintf(stderr, "aurelophon-tool: the test on standard input: %s\n", error.c_str());
     return 2;

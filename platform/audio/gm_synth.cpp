@@ -86,6 +86,43 @@ void quietenFluidSynth() {
   });
 }
 
+// GLib's message handler, as libglib declares it.
+using GLibLogHandler = void (*)(const char *domain, int level, const char *message, void *data);
+using GLibSetDefaultHandler = GLibLogHandler (*)(GLibLogHandler handler, void *data);
+
+GLibLogHandler glibDefaultHandler = nullptr;
+thread_local bool loadingSoundFont = false;
+
+// libinstpatch, which FluidSynth tries on a file that its own loader refuses, writes GLib
+// criticals to stderr about a body it cannot read: the program's own line says what went
+// wrong. GLib's messages from elsewhere, and from other threads, go on as before.
+void dropWhileLoading(const char *domain, int level, const char *message, void *data) {
+  if (!loadingSoundFont && glibDefaultHandler != nullptr)
+    glibDefaultHandler(domain, level, message, data);
+}
+
+void quietenGLibWhileLoading() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::string ignored;
+    void *glib = openRuntimeLibrary("libglib-2.0.so.0", ignored);
+    if (glib == nullptr)
+      return;
+    if (auto setHandler = reinterpret_cast<GLibSetDefaultHandler>(
+            findRuntimeFunction(glib, "g_log_set_default_handler", ignored)))
+      glibDefaultHandler = setHandler(dropWhileLoading, nullptr);
+  });
+}
+
+// The text with its control characters shown as '?': a file's name from the environment or
+// a folder must not send escape sequences to the terminal.
+std::string printable(std::string text) {
+  for (char &c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      c = '?';
+  return text;
+}
+
 bool isRegularFile(const std::string &path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
@@ -180,7 +217,10 @@ std::unique_ptr<GmSynth::Parts> GmSynth::startFluidSynth(const std::string &soun
   // drum kit (11 MB of FluidR3's samples) only when it is first used.
   fluid.fluid_synth_set_channel_type(parts->synth, percussionChannel, CHANNEL_TYPE_MELODIC);
   fluid.fluid_synth_bank_select(parts->synth, percussionChannel, 0);
-  if (fluid.fluid_synth_sfload(parts->synth, soundFontPath.c_str(), 1) == FLUID_FAILED) {
+  loadingSoundFont = true;
+  const int loaded = fluid.fluid_synth_sfload(parts->synth, soundFontPath.c_str(), 1);
+  loadingSoundFont = false;
+  if (loaded == FLUID_FAILED) {
     std::lock_guard lock(logMutex);
     error = "cannot load SoundFont " + soundFontPath +
             (lastFluidError.empty() ? std::string() : ": " + lastFluidError);
@@ -194,6 +234,7 @@ std::unique_ptr<GmSynth> GmSynth::load(const std::string &soundFontPath, int sam
   if (!fluidSynthLibrary.load(error))
     return nullptr;
   quietenFluidSynth();
+  quietenGLibWhileLoading();
   if (!isRegularFile(soundFontPath)) {
     error = "no SoundFont file at " + soundFontPath;
     return nullptr;
@@ -320,7 +361,8 @@ std::unique_ptr<GmSynth> loadDefaultSynth(int sampleRate, std::string &error) {
       return synth;
     // A broken SoundFont or a mistyped override should be noticed, not silently replaced.
     std::fprintf(stderr, "aurelophon: %s%s%s\n",
-                 chosen && candidates[i] == chosen ? "AURELOPHON_SOUNDFONT: " : "", error.c_str(),
+                 chosen && candidates[i] == chosen ? "AURELOPHON_SOUNDFONT: " : "",
+                 printable(error).c_str(),
                  i + 1 < candidates.size() ? "; using the next SoundFont" : "");
   }
   return nullptr;

@@ -16,7 +16,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace windowlayer;
 
@@ -77,6 +80,42 @@ bool displayAnswers() {
   return answers;
 }
 
+// Whether Qt starts on the X server: QT_QPA_PLATFORM unset, or naming xcb alone.
+bool startsOnX() {
+  const char *platform = std::getenv("QT_QPA_PLATFORM");
+  return platform == nullptr || *platform == '\0' || std::strcmp(platform, "xcb") == 0;
+}
+
+// The display platform named by QT_QPA_PLATFORM, its control characters shown as '?' so that
+// they cannot break the message's line.
+std::string platformName() {
+  std::string name = std::getenv("QT_QPA_PLATFORM");
+  for (char &c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      c = '?';
+  return name;
+}
+
+// What Qt says while the application is being made, kept until it is made: when no display
+// can be opened, the one line that says so is all that is printed.
+struct HeldMessage {
+  QtMsgType type;
+  QString category;
+  QString text;
+};
+bool startingApplication = false;
+std::vector<HeldMessage> heldMessages;
+
+void releaseHeldMessages() {
+  startingApplication = false;
+  for (const HeldMessage &held : heldMessages) {
+    const QByteArray category = held.category.toUtf8();
+    qtMessageHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, category.constData()),
+                     held.text);
+  }
+  heldMessages.clear();
+}
+
 // When the X server goes away, Qt warns and then ends the process from inside the event
 // loop, wherever the program is (idle, in a playback or a wait), and the exit handlers would
 // run under the handling of an event. The program ends here first, with one line. So it does
@@ -85,12 +124,23 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext &context, const QS
   if (type != QtDebugMsg && type != QtInfoMsg && displayConnectionBroken())
     endWithMessage("the connection to the display was lost", "");
   if (type == QtFatalMsg && application == nullptr) {
+    if (!startsOnX())
+      endWithMessage("there is no display to open the window on: QT_QPA_PLATFORM=",
+                     (platformName() + " cannot be opened").c_str());
     const char *display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
       endWithMessage("there is no display to open the window on: DISPLAY is not set", "");
     if (!displayAnswers())
       endWithMessage("there is no display to open the window on: nothing answers at DISPLAY=",
                      display);
+  }
+  if (startingApplication) {
+    if (type != QtFatalMsg) {
+      heldMessages.push_back(HeldMessage{type, QString::fromUtf8(context.category), text});
+      return;
+    }
+    // An end that is not for want of a display: what Qt said before it tells why.
+    releaseHeldMessages();
   }
   qtMessageHandler(type, context, text);
 }
@@ -124,7 +174,9 @@ void finishWindowSystemStart() {
   // Made here rather than at start: the program's first wait (the settling pause of its MIDI
   // probe) comes before its first window, and the connection to the display is made in it
   // instead of ahead of it.
+  startingApplication = true;
   application = new QApplication(*windowSystemArgc, windowSystemArgv);
+  releaseHeldMessages();
   QApplication::setApplicationName(QStringLiteral("AURELOPHON"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.aurelophon.Aurelophon"));
   measureDesktopScale();

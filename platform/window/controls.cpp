@@ -112,6 +112,9 @@ public:
     setSingleStep(1);
     setPageStep(0);
     connect(this, &QAbstractSlider::actionTriggered, [this](int action) { onAction(action); });
+    // A thumb pressed and let go without a move ends where it stands, not where an earlier
+    // drag ended.
+    connect(this, &QAbstractSlider::sliderPressed, [this] { trackPosition = value(); });
   }
 
 protected:

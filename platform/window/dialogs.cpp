@@ -542,8 +542,23 @@ int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC
   openDialogs().erase(std::find(openDialogs().begin(), openDialogs().end(), &record));
   DestroyWindow(dialog);
   if (Window *owner = isLive(parent) ? topLevelOf(parent) : nullptr)
-    if (owner->widget != nullptr)
-      owner->widget->activateWindow();
+    if (owner->widget != nullptr) {
+      if (owner->widget->isEnabled()) {
+        owner->widget->activateWindow();
+      } else {
+        // A disabled owner cannot take the activation back. The windows still usable come up
+        // over it, the newest on top and active, rather than staying behind it.
+        QWidget *newest = nullptr;
+        for (Window *w : liveWindows())
+          if (w != owner && w->kind == Window::topLevel && w->parent == nullptr &&
+              w->widget != nullptr && w->widget->isVisible() && w->widget->isEnabled()) {
+            w->widget->raise();
+            newest = w->widget;
+          }
+        if (newest != nullptr)
+          newest->activateWindow();
+      }
+    }
   return record.result;
 }
 

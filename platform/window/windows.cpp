@@ -305,11 +305,11 @@ ClientWidget::ClientWidget(Window *w, QWidget *parent) : QWidget(parent) {
   // frame before the user moves to it; Tab then goes on to the controls.
   setFocusPolicy(Qt::TabFocus);
   // The background is filled by the paint event, around the owner-drawn buttons, which
-  // cover their own areas.
+  // cover their own areas, in the class's brush rather than from a palette of the widget's
+  // own: the style keeps pictures of the controls it draws under names made from their
+  // palette, and a palette made for each window would name them anew each time one opens,
+  // names that Qt 6.4 keeps for the rest of the run.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, brushColour(w->windowClass->data.hbrBackground));
-  setPalette(palette);
 }
 
 void ClientWidget::resizeEvent(QResizeEvent *) {
@@ -330,7 +330,7 @@ void ClientWidget::paintEvent(QPaintEvent *event) {
         w->widget->isVisible())
       background -= w->widget->geometry();
   QPainter painter(this);
-  fillOpaque(painter, background, size(), palette().color(QPalette::Window));
+  fillOpaque(painter, background, size(), brushColour(record->windowClass->data.hbrBackground));
   showPainting(record, painter);
 }
 
@@ -595,6 +595,12 @@ bool EnableWindow(HWND window, bool enable) {
     return false;
   const bool wasDisabled = !window->widget->isEnabled();
   window->widget->setEnabled(enable);
+  // Qt passes a disabled widget on to its child windows, its dialogs and their message boxes
+  // too; disabling a window leaves the windows it owns as they were.
+  if (!enable)
+    for (QWidget *owned : window->widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+      if (owned->isWindow() && !owned->testAttribute(Qt::WA_ForceDisabled))
+        owned->setEnabled(true);
   if (const FrameWidget *frame = frameOf(window); frame != nullptr && frame->menuBar != nullptr)
     enableActions(frame->menuBar->actions(), enable);
   return wasDisabled;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The X server goes away (kill -9) while the program is idle, while it waits before the
 # automatic play, and during a playback: each time the program says so in one line on stderr
-# and exits with status 1, never by a signal. So it does when no display answers at start.
+# and exits with status 1, never by a signal. So it does when no display answers at start,
+# and when the display platform asked for cannot be opened.
 # Skipped (77) without Xvfb or xdotool.
 # Usage: display_loss_test.sh PROGRAM
 set -u
@@ -16,14 +17,18 @@ trap 'kill -9 "${xvfb:-}" "${app:-}" 2>/dev/null; rm -rf "$work"' EXIT
 expected="AURELOPHON: the connection to the display was lost"
 failures=0
 
-# moment: what the program is doing when the server goes: idle, wait (the quarter second
-# before the automatic play) or playback.
-loseDisplay() {
-  local moment=$1
+startX() {
   : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+}
+
+# moment: what the program is doing when the server goes: idle, wait (the quarter second
+# before the automatic play) or playback.
+loseDisplay() {
+  local moment=$1
+  startX
   export DISPLAY=:$(cat "$work/display")
   SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb "$program" 2>"$work/stderr" &
   app=$!
@@ -81,9 +86,34 @@ noDisplay() {
   fi
 }
 
+# A display platform other than X that cannot be opened (no compositor, or no such
+# platform): one line that names it, whether DISPLAY is set or not, and never a word of Qt's.
+noPlatform() {
+  local platform=$1 display=$2
+  local status=0
+  [ -d "$work/runtime" ] || mkdir -m 700 "$work/runtime"
+  env -u WAYLAND_DISPLAY -u DISPLAY ${display:+DISPLAY=$display} XDG_RUNTIME_DIR="$work/runtime" \
+    QT_QPA_PLATFORM="$platform" SDL_AUDIODRIVER=dummy timeout 20 "$program" \
+    2>"$work/stderr" || status=$?
+  if [ "$status" -ne 1 ] ||
+    [ "$(cat "$work/stderr")" != \
+      "AURELOPHON: there is no display to open the window on: QT_QPA_PLATFORM=$platform cannot be opened" ]; then
+    echo "platform $platform, DISPLAY '$display': exit status $status, expected 1; stderr was:"
+    sed 's/^/  /' "$work/stderr"
+    failures=$((failures + 1))
+  fi
+}
+
 for moment in idle wait playback; do
   loseDisplay "$moment"
 done
 noDisplay
-[ "$failures" -eq 0 ] && echo "4 passed, 0 failed"
+noPlatform wayland ""
+noPlatform bogus ""
+startX
+noPlatform wayland ":$(cat "$work/display")"
+noPlatform wayland-egl ":$(cat "$work/display")"
+kill -9 "$xvfb"
+wait "$xvfb" 2>/dev/null
+[ "$failures" -eq 0 ] && echo "8 passed, 0 failed"
 exit $((failures > 0))

@@ -54,6 +54,9 @@ svg=$share/icons/hicolor/scalable/apps/$icon.svg
 grep -q '<svg ' "$svg" 2>/dev/null || fail "no scalable icon"
 
 [ -f "$share/man/man1/aurelophon.1.gz" ] || fail "no manual page"
+# The exit statuses include the ends for want of a display.
+gzip -dc "$share/man/man1/aurelophon.1.gz" 2>/dev/null | sed -n '/^\.SH EXIT STATUS/,/^\.SH [^E]/p' |
+  grep -q 'no display to open the window on' || fail "the manual's exit statuses leave out the display"
 
 echo "installed files: $failures failed"
 [ "$failures" -eq 0 ]

@@ -9,6 +9,10 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -361,6 +365,65 @@ TEST_F(ProgramDialogs, TheScrollArithmeticOfVolumesSpreadAndChannels) {
            }});
   // OK keeps the live values.
   EXPECT_EQ(soundSettings.voiceVolume[0], 91);
+}
+
+// The middle of a scroll bar's thumb, in the bar's own coordinates.
+QPoint thumbOf(HWND dialog, int id) {
+  auto *bar = qobject_cast<QScrollBar *>(widgetOf(GetDlgItem(dialog, id)));
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = bar->orientation();
+  option.state |= QStyle::State_Horizontal;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = bar->sliderPosition();
+  option.sliderValue = bar->value();
+  option.singleStep = bar->singleStep();
+  option.pageStep = bar->pageStep();
+  return bar->style()
+      ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
+      .center();
+}
+
+TEST_F(ProgramDialogs, AClickOnAThumbLeavesItsValueInAFreshDialogAndAfterADrag) {
+  soundSettings.chordSpread = 100;
+  std::int16_t dragged = 0;
+  const auto click = [](HWND dialog, int id) {
+    QTest::mouseClick(widgetOf(GetDlgItem(dialog, id)), Qt::LeftButton, Qt::NoModifier,
+                      thumbOf(dialog, id));
+  };
+  command(cmdHiddenMidi, {[&click](HWND dialog) {
+                            click(dialog, volumeBarFirst + 2);
+                            click(dialog, spreadBarId);
+                            click(dialog, volumeBarFirst);
+                          },
+                          [](HWND dialog) {
+                            EXPECT_EQ(soundSettings.voiceVolume[2], 80);
+                            EXPECT_EQ(soundSettings.chordSpread, 100);
+                            EXPECT_EQ(soundSettings.voiceVolume[0], 80);
+                            EXPECT_EQ(labelText(dialog, volumeFieldFirst), QStringLiteral("80"));
+                            // Voice 2 dragged a little to the left, then a page up by its key.
+                            QWidget *bar = widgetOf(GetDlgItem(dialog, volumeBarFirst + 1));
+                            const QPoint thumb = thumbOf(dialog, volumeBarFirst + 1);
+                            QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, thumb);
+                            QTest::mouseMove(bar, thumb - QPoint(15, 0));
+                            QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier,
+                                                thumb - QPoint(15, 0));
+                          },
+                          [&dragged](HWND dialog) {
+                            dragged = soundSettings.voiceVolume[1];
+                            EXPECT_LT(dragged, 80);
+                            SetFocus(GetDlgItem(dialog, volumeBarFirst + 1));
+                            press(dialog, Qt::Key_PageDown);
+                          },
+                          [&click, &dragged](HWND dialog) {
+                            EXPECT_EQ(soundSettings.voiceVolume[1], dragged + 11);
+                            click(dialog, volumeBarFirst + 1);
+                          },
+                          [&dragged](HWND dialog) {
+                            EXPECT_EQ(soundSettings.voiceVolume[1], dragged + 11);
+                            press(dialog, Qt::Key_Return);
+                          }});
 }
 
 TEST_F(ProgramDialogs, CancelRestoresTheLiveValuesAfterATestChordWasPlayedWithThem) {

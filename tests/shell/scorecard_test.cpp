@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,52 @@ TEST_F(Scorecard, ItStaysUsableWhileADialogHoldsTheMainWindow) {
   EXPECT_FALSE(driver.expired);
   pump();
   EXPECT_EQ(scoreCounters.testCount, 1); // Cancel leaves the counts as Reset made them
+}
+
+// The help's painting disables the main window, not the Tempo dialog opened on it before:
+// Cancel still ends the dialog.
+TEST_F(Scorecard, ADialogOpenBeforeItsHelpStaysUsable) {
+  command(main, scoreButtonId);
+  // The help comes up inside the dialog's loop; once it has painted, Cancel is clicked.
+  QTimer painted;
+  bool cancelled = false;
+  QObject::connect(&painted, &QTimer::timeout, [&] {
+    HWND dialog = activeDialog();
+    if (dialog == nullptr || mainEnabled() || cancelled)
+      return;
+    cancelled = true;
+    EXPECT_EQ(shown("Scorecard Help").size(), 1U);
+    EXPECT_TRUE(widgetOf(dialog)->isEnabled());
+    EXPECT_TRUE(widgetOf(GetDlgItem(dialog, IDCANCEL))->isEnabled());
+    QTest::mouseClick(widgetOf(GetDlgItem(dialog, IDCANCEL)), Qt::LeftButton);
+  });
+  DialogDriver driver({[this, &painted](HWND) {
+                        menuBarOf(scorecard())->actions()[3]->trigger();
+                        painted.start(2);
+                      }},
+                      5000);
+  SendMessage(main, WM_COMMAND, cmdTempo, 0);
+  EXPECT_TRUE(cancelled);
+  EXPECT_FALSE(driver.expired);
+  EXPECT_EQ(activeDialog(), nullptr);
+  pump();
+  // The activation goes to the help, not back to the disabled main window.
+  EXPECT_EQ(QApplication::activeWindow(), widgetOf(shown("Scorecard Help").front()));
+  // A dialog opened while the help holds the main window is usable too.
+  ASSERT_FALSE(mainEnabled());
+  DialogDriver later({[](HWND dialog) {
+                       EXPECT_TRUE(widgetOf(dialog)->isEnabled());
+                       EXPECT_TRUE(widgetOf(GetDlgItem(dialog, IDCANCEL))->isEnabled());
+                       QTest::mouseClick(widgetOf(GetDlgItem(dialog, IDCANCEL)), Qt::LeftButton);
+                     }},
+                     5000);
+  SendMessage(main, WM_COMMAND, cmdTempo, 0);
+  EXPECT_TRUE(later.allStepsRan());
+  EXPECT_FALSE(later.expired);
+  pump();
+  // Closing the help gives the main window back.
+  command(shown("Scorecard Help").front(), closeWindowButtonId);
+  EXPECT_TRUE(mainEnabled());
 }
 
 } // namespace

@@ -97,6 +97,16 @@ TEST(ToolGenerate, HelpGoesToStandardOutputWithEveryOption) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
+TEST(Tool, HelpOfTheWholeToolGoesToStandardOutputAsACommandsDoes) {
+  for (const char *arguments : {"--help", "-h"}) {
+    const ToolRun run = runTool(arguments);
+    EXPECT_EQ(run.status, 0) << arguments;
+    EXPECT_EQ(run.err, "") << arguments;
+    EXPECT_NE(run.out.find("Usage: aurelophon-tool COMMAND"), std::string::npos) << arguments;
+    EXPECT_NE(run.out.find("commands: generate play layout draw"), std::string::npos) << run.out;
+  }
+}
+
 TEST(ToolGenerate, BadDrawsExitTwoAndSayWhy) {
   struct Case {
     const char *arguments;

@@ -8,7 +8,14 @@
 
 namespace {
 
-const std::string oneTest = R"({"keySignature":0,"playedExample":0,"columnX":[40,60,0,0]})";
+// Every note of every example on the top space.
+const std::string oneTest = [] {
+  std::string steps;
+  for (int example = 0; example < 6; ++example)
+    steps += std::string(example > 0 ? "," : "") + "[[0,0,0],[0,0,0],[0,0,0],[0,0,0]]";
+  return R"({"keySignature":0,"playedExample":0,"exampleSteps":[)" + steps +
+         R"(],"columnX":[40,60,0,0]})";
+}();
 const std::string drawArgs = "draw --width 640 --height 400 --line-height 16 --example 0 --out ";
 
 TEST(ToolOutput, AFullDeviceIsReportedWithExitOne) {
@@ -24,6 +31,7 @@ TEST(ToolOutput, AFullDeviceIsReportedWithExitOne) {
     std::string input;
   };
   const Case cases[] = {
+      {"--help >/dev/full", ""},
       {"generate --seed 1 >/dev/full", ""},
       {"generate --seed 1 --count 1000 >/dev/full", ""},
       {"play --mode 2 >/dev/full", oneTest},

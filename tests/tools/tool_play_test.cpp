@@ -95,6 +95,10 @@ TEST(ToolPlay, BadArgumentsAndInputExitTwoAndPlayNothing) {
       {"play --mode 1", "{} {}", "expected end of input"},
       {"play --mode 1", "{\"playedExample\":6}", "playedExample must be within 0..5"},
       {"play --mode 1", "{\"keySignature\":-8}", "keySignature must be within -7..7"},
+      // A test without what it plays.
+      {"play --mode 2", "{}", "lacks keySignature, playedExample, exampleSteps"},
+      {"play --mode 1", "{\"keySignature\":0,\"playedExample\":1}", "lacks exampleSteps"},
+      {"play --mode 0", "{\"playedExample\":1}", "lacks keySignature, exampleSteps"},
       {"play --mode 1", "{\"pad\":-+-.eE}", "not valid JSON"},
       {"play --mode 1", "{\"keySignature\":007}", "not valid JSON"},
       // An escaped letter spells the same key.

@@ -386,10 +386,28 @@ TEST(SoundFont, OneThatCannotSoundIsRefusedWithOneWarningAndTheNextIsUsed) {
              setU32(bytes, at + 20 + 4 * field,
                     sampleCount + 1000 + static_cast<std::uint32_t>(field));
        }},
+      // A valid RIFF header over a body that is not a SoundFont's.
+      {"aurelophon-header-only.sf2",
+       [](std::vector<char> &bytes) {
+         bytes.resize(12);
+         setU32(bytes, 4, 4);
+       }},
+      {"aurelophon-zeroed.sf2",
+       [](std::vector<char> &bytes) { std::fill(bytes.begin() + 12, bytes.end(), '\0'); }},
+      {"aurelophon-corrupted.sf2",
+       [](std::vector<char> &bytes) {
+         for (std::size_t at = 12; at < bytes.size(); at += 7)
+           bytes[at] = static_cast<char>(at * 31);
+       }},
+      // A name that would reach the terminal as an escape sequence.
+      {"aurelophon-\x1b[31mred.sf2",
+       [](std::vector<char> &bytes) { bytes.resize(bytes.size() / 2); }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const auto path = brokenSoundFont(c.name, c.breakIt);
+    std::string shown = path.string();
+    std::replace(shown.begin(), shown.end(), '\x1b', '?');
     std::string error;
     testing::internal::CaptureStderr();
     EXPECT_EQ(GmSynth::load(path.string(), audioSampleRate, error), nullptr);
@@ -402,7 +420,7 @@ TEST(SoundFont, OneThatCannotSoundIsRefusedWithOneWarningAndTheNextIsUsed) {
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_NE(synth, nullptr) << "the next SoundFont is used";
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
-    EXPECT_NE(printed.find(path.string()), std::string::npos) << printed;
+    EXPECT_NE(printed.find(shown), std::string::npos) << printed;
     std::filesystem::remove(path);
   }
 }
