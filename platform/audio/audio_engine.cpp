@@ -380,8 +380,12 @@ void AudioEngine::serviceDevice(std::int64_t nowUs) {
     const bool opened = p.open(this);
     if (!opened) {
       device.nextAttemptUs = nowUs + retryAfterUs;
-      if (first)
-        std::fprintf(stderr, "aurelophon: no audio device was found; the program runs silently\n");
+      if (first) {
+        const std::string why = device.output->failure();
+        std::fprintf(stderr,
+                     "aurelophon: no audio device was found%s%s%s; the program runs silently\n",
+                     why.empty() ? "" : " (", why.c_str(), why.empty() ? "" : ")");
+      }
     }
     if (first)
       device.attemptDone();

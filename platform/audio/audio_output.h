@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class AudioOutput {
 public:
@@ -25,6 +26,10 @@ public:
   virtual void close() = 0;
   // Whether the open stream has stopped by itself: its device or sound server went away.
   virtual bool lost() = 0;
+  // Why the last open gave 0, in the words of the library that refused (its loader, the
+  // sound server, SDL), for the one line that says the program runs silently; empty when
+  // nothing is known.
+  virtual std::string failure() const { return {}; }
 };
 
 // A sound server through libpulse (PulseAudio, or PipeWire's pulse server).

@@ -36,6 +36,18 @@ public:
     current = nullptr;
   }
   bool lost() override { return current && current->lost(); }
+  // What each output tried said, the server's first.
+  std::string failure() const override {
+    std::string why;
+    for (AudioOutput *candidate : {&pulseAudioOutput(), &sdlAudioOutput()}) {
+      if (sdlOnly && candidate != &sdlAudioOutput())
+        continue;
+      const std::string said = candidate->failure();
+      if (!said.empty())
+        why += (why.empty() ? "" : "; ") + said;
+    }
+    return why;
+  }
 
 private:
   bool sdlOnly = false;

@@ -217,6 +217,11 @@ std::unique_ptr<GmSynth::Parts> GmSynth::startFluidSynth(const std::string &soun
   // drum kit (11 MB of FluidR3's samples) only when it is first used.
   fluid.fluid_synth_set_channel_type(parts->synth, percussionChannel, CHANNEL_TYPE_MELODIC);
   fluid.fluid_synth_bank_select(parts->synth, percussionChannel, 0);
+  {
+    // Only what this load logs may explain its failure, not an error of an earlier one.
+    std::lock_guard lock(logMutex);
+    lastFluidError.clear();
+  }
   loadingSoundFont = true;
   const int loaded = fluid.fluid_synth_sfload(parts->synth, soundFontPath.c_str(), 1);
   loadingSoundFont = false;

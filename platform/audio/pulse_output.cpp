@@ -16,6 +16,7 @@ namespace {
 #define PULSE_FUNCTIONS(F)                                                                         \
   F(pa_context_connect)                                                                            \
   F(pa_context_disconnect)                                                                         \
+  F(pa_context_errno)                                                                              \
   F(pa_context_get_state)                                                                          \
   F(pa_context_new)                                                                                \
   F(pa_context_set_state_callback)                                                                 \
@@ -34,6 +35,7 @@ namespace {
   F(pa_stream_set_write_callback)                                                                  \
   F(pa_stream_unref)                                                                               \
   F(pa_stream_write)                                                                               \
+  F(pa_strerror)                                                                                   \
   F(pa_threaded_mainloop_free)                                                                     \
   F(pa_threaded_mainloop_get_api)                                                                  \
   F(pa_threaded_mainloop_lock)                                                                     \
@@ -70,7 +72,8 @@ constexpr std::int64_t connectTimeoutUs = 1'000'000;
 class PulseOutput final : public AudioOutput {
 public:
   int open(int periodFrames, Render r, void *u) override {
-    if (!pulseLibrary.load())
+    why.clear();
+    if (!pulseLibrary.load(why))
       return 0;
     render = r;
     user = u;
@@ -79,6 +82,7 @@ public:
     playing.store(false);
     isLost.store(false);
     if (!connect() || !connectStream()) {
+      why = reason();
       teardown();
       return 0;
     }
@@ -88,6 +92,7 @@ public:
   void play() override { playing.store(true); }
   void close() override { teardown(); }
   bool lost() override { return isLost.load(); }
+  std::string failure() const override { return why; }
 
 private:
   // Waits on the main loop, its lock held, until ready() or a failure, at most
@@ -197,6 +202,16 @@ private:
     }
   }
 
+  // Why connect or connectStream failed, before the teardown: the server's own words, or
+  // that it did not answer in time.
+  std::string reason() const {
+    const int error = context ? pulse.pa_context_errno(context) : PA_OK;
+    if (error != PA_OK)
+      return std::string("the sound server: ") + pulse.pa_strerror(error);
+    return failed || !context ? "the sound server could not be reached"
+                              : "the sound server did not answer within a second";
+  }
+
   // The state callbacks run on the main loop's thread, its lock held.
   void stateChanged(bool gone) {
     if (gone) {
@@ -274,6 +289,7 @@ private:
   // The main loop's, under its lock: a state callback said the server or the stream went
   // away; the stream is open and not being closed, so that going away is a loss.
   bool failed = false;
+  std::string why; // the device thread's: see failure()
   bool running = false;
 };
 

@@ -18,6 +18,7 @@ namespace {
   F(SDL_PauseAudioDevice)                                                                          \
   F(SDL_CloseAudioDevice)                                                                          \
   F(SDL_GetAudioDeviceStatus)                                                                      \
+  F(SDL_GetError)                                                                                  \
   F(SDL_TLSCleanup)
 
 // SDL, loaded when the output is first begun or opened; without it there is no device to
@@ -39,6 +40,7 @@ public:
   int open(int periodFrames, Render r, void *u) override {
     render = r;
     user = u;
+    why.clear();
     if (!initialise()) {
       quit();
       return 0;
@@ -53,6 +55,7 @@ public:
     SDL_AudioSpec obtained{};
     device = sdl.SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
+      why = std::string("SDL: ") + sdl.SDL_GetError();
       quit();
       return 0;
     }
@@ -73,16 +76,20 @@ public:
   bool lost() override {
     return device != 0 && sdl.SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED;
   }
+  std::string failure() const override { return why; }
 
 private:
   bool initialise() {
-    if (!sdlLibrary.load())
+    if (!sdlLibrary.load(why))
       return false;
     // SDL's audio brings up its event loop, whose handlers would turn SIGINT and SIGTERM
     // into quit events that nobody reads: the program could then not be stopped that way.
     sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (!initialised)
+    if (!initialised) {
       initialised = sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+      if (!initialised)
+        why = std::string("SDL: ") + sdl.SDL_GetError();
+    }
     return initialised;
   }
   static void callback(void *self, Uint8 *stream, int length) {
@@ -101,6 +108,7 @@ private:
   }
   SDL_AudioDeviceID device = 0;
   bool initialised = false;
+  std::string why; // see failure(); taken before quit() frees SDL's own text
   Render render = nullptr;
   void *user = nullptr;
 };

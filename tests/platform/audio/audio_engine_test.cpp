@@ -1,6 +1,7 @@
 // The real-time engine without a sound card: its timeline-to-frame map driven like a
 // device, the dummy and missing audio drivers, and the absent ALSA sequencer.
 #include "platform/audio/audio_engine.h"
+#include "platform/audio/audio_output.h"
 #include "platform/audio/gm_synth.h"
 #include "platform/audio/timeline_map.h"
 #include "platform/midi/sequencer_out.h"
@@ -250,7 +251,8 @@ TEST(EngineDevice, NoAudioDeviceRunsSilentlyAndSaysSoOnce) {
     engine.post({0, SoundEvent::speakerOn, 0, 100});
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "aurelophon: no audio device was found; the program runs silently\n");
+            "aurelophon: no audio device was found (SDL: Audio target 'no-such-driver' not "
+            "available); the program runs silently\n");
 }
 
 TEST(EngineDevice, DummyDevicePlaysTheSynthesiser) {
@@ -279,6 +281,14 @@ TEST(EngineDevice, DummyDevicePlaysTheSynthesiser) {
   engine.stop();
   EXPECT_FALSE(engine.deviceOpen());
   EXPECT_FALSE(engine.midiAvailable() && !machineHasSequencer());
+}
+
+// An output that cannot open says why in the words of the library that refused.
+TEST(EngineDevice, AnOutputThatCannotOpenSaysWhy) {
+  ScopedEnv server("PULSE_SERVER", "unix:/nonexistent/native");
+  AudioOutput &output = pulseAudioOutput();
+  EXPECT_EQ(output.open(256, [](void *, float *, int, std::int64_t) {}, nullptr), 0);
+  EXPECT_EQ(output.failure(), "the sound server: Connection refused");
 }
 
 // Asked before start, and after stop, the engine has no MIDI out and says so at once.
