@@ -6,7 +6,6 @@
 #include "platform/window/window.h"
 #include "resources/program_resources.h"
 #include "shell/start_up.h"
-#include "sound/message_box.h"
 
 int main(int argc, char **argv) {
   if (const std::optional<int> answered = answerCommandLine(argc, argv))
@@ -20,7 +19,6 @@ int main(int argc, char **argv) {
   static RealClock clock;
   clock.serveWhileWaiting = serveWindowSystemUntil;
   programClock = &clock;
-  showMessageBox = MessageBox;
   // Returns at once, and begins nothing until the window's first frame is out: the audio
   // device, the sequencer port and the SoundFont (the largest read of the start) then open
   // on the engine's threads, within the quarter second before the first playback; events

@@ -1,7 +1,7 @@
 #include "generation/options_dialog.h"
 
 #include "generation/data_model.h"
-#include "generation/dialog_centring.h"
+#include "generation/dialog_services.h"
 #include "resources/resource_ids.h"
 
 namespace {

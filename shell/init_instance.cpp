@@ -2,7 +2,7 @@
 // machine, and the main window with its controls.
 #include "shell/start_up.h"
 
-#include "generation/dialog_centring.h"
+#include "generation/dialog_services.h"
 #include "generation/random_source.h"
 #include "notation/drawing_objects.h"
 #include "resources/resource_ids.h"
@@ -101,8 +101,10 @@ HWND initInstance(HINSTANCE instance, int showCommand) {
   d.screenHeight = static_cast<std::int16_t>(GetSystemMetrics(SM_CYSCREEN));
   d.clientWidth = static_cast<std::int16_t>((d.screenWidth * 9) / 10);
   d.clientHeight = static_cast<std::int16_t>((d.screenHeight * 9) / 10);
-  // The dialogs below the shell centre themselves on this screen size.
+  // The dialogs below the shell centre themselves on this screen size, and show their
+  // messages in the window system's boxes.
   centreDialogHook = centreDialog;
+  showMessageBox = MessageBox;
 
   char title[60];
   LoadString(instance, idsTitle, title, 60);

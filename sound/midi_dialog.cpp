@@ -1,6 +1,6 @@
 #include "sound/midi_dialog.h"
 
-#include "generation/dialog_centring.h"
+#include "generation/dialog_services.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "sound/mpu401_port.h"

@@ -2,20 +2,11 @@
 #include "resources/resource_ids.h"
 #include "sound/mpu401_port.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr int messageSize = 60;
 
-int messageToStandardError(HWND, const char *text, const char *caption, UINT) {
-  std::fprintf(stderr, "%s: %s\n", caption, text);
-  return IDOK;
-}
-
 } // namespace
-
-MessageBoxFunction showMessageBox = messageToStandardError;
 
 bool resetMidiWithMessages(HWND owner) {
   const std::int16_t code = mpuReset();

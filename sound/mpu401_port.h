@@ -3,7 +3,7 @@
 // loops bounded at mpuPollLimit polls, so absent hardware never hangs the program.
 #pragma once
 
-#include "sound/message_box.h"
+#include "generation/dialog_services.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "sound/tempo_dialog.h"
 
-#include "generation/dialog_centring.h"
+#include "generation/dialog_services.h"
 #include "resources/resource_ids.h"
 #include "sound/sound_settings.h"
 

@@ -11,7 +11,6 @@
 #include "shell/display_metrics.h"
 #include "shell/main_window.h"
 #include "shell/start_up.h"
-#include "sound/message_box.h"
 #include "sound/sound_settings.h"
 #include "tests/platform/window/dialog_driver.h"
 #include "tests/platform/window/window_test_support.h"

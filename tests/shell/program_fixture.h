@@ -3,6 +3,7 @@
 #pragma once
 
 #include "generation/data_model.h"
+#include "generation/dialog_services.h"
 #include "platform/audio/sound_event.h"
 #include "platform/clock/virtual_clock.h"
 #include "platform/ports/mpu401_device.h"
@@ -12,7 +13,6 @@
 #include "shell/flow_and_scoring.h"
 #include "shell/main_window.h"
 #include "shell/start_up.h"
-#include "sound/message_box.h"
 #include "sound/sound_settings.h"
 #include "tests/platform/window/window_test_support.h"
 
@@ -54,7 +54,6 @@ class ProgramFixture : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     programClock = &virtualClock;
-    showMessageBox = MessageBox;
     // The classes live as long as the process, as a first copy's do.
     static const bool defined = defineWindowClasses(testInstance());
     ASSERT_TRUE(defined);

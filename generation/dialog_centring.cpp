@@ -1,8 +1,0 @@
-#include "generation/dialog_centring.h"
-
-CentreDialogFunction centreDialogHook = nullptr;
-
-void centreOnOpening(HWND dialog) {
-  if (centreDialogHook != nullptr)
-    centreDialogHook(dialog);
-}
