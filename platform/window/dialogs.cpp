@@ -349,19 +349,21 @@ struct BaseUnits {
 };
 
 // A character of the font measured as the average across the alphabet, and the font's
-// height; widened where a text of the template would not fit its control, so that no text is
-// cut at any resolution.
+// height; widened where a text of the template would not fit its control, or the caption
+// the title bar, so that no text is cut at any resolution.
 BaseUnits baseUnitsOf(const DialogTemplate &layout, const QFont &font) {
   const QFontMetrics metrics(font);
   const int alphabet = metrics.horizontalAdvance(
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   BaseUnits units{(alphabet / 26 + 1) / 2, metrics.height()};
-  for (int i = 0; i < layout.itemCount; ++i) {
-    const DialogItemTemplate &item = layout.items[i];
-    const int room = controlTextRoom(item, font);
-    if (room > 0 && item.width > 0)
-      units.x = std::max(units.x, (room * 4 + item.width - 1) / item.width);
-  }
+  const auto widen = [&units](int room, int width) {
+    if (room > 0 && width > 0)
+      units.x = std::max(units.x, (room * 4 + width - 1) / width);
+  };
+  for (int i = 0; i < layout.itemCount; ++i)
+    widen(controlTextRoom(layout.items[i], font), layout.items[i].width);
+  if (layout.caption != nullptr)
+    widen(captionRoom(QString::fromLatin1(layout.caption)), layout.width);
   return units;
 }
 
@@ -529,6 +531,7 @@ int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC
     focusControl(entryOf(controls, first), Qt::TabFocusReason);
   if (!record.ended && isLive(dialog)) {
     widget->setWindowModality(Qt::WindowModal);
+    askForFrame(widget, dialog->style);
     widget->show();
     widget->raise();
     widget->activateWindow();
