@@ -381,6 +381,14 @@ bool isNumber(const char *text) {
   return true;
 }
 
+bool isStaticText(const DialogItemTemplate &item) {
+  return std::strcmp(item.className, "Static") == 0 && (item.style & 0xF) != SS_ICON;
+}
+
+bool isGroupBox(const DialogItemTemplate &item) {
+  return std::strcmp(item.className, "Button") == 0 && (item.style & 0xF) == BS_GROUPBOX;
+}
+
 // A control that shows no text of its own (a scroll bar) is named for assistive technology
 // by the labels on its row to its left, or else by the group box around it.
 QString labelFor(const DialogTemplate &layout, int index) {
@@ -388,20 +396,55 @@ QString labelFor(const DialogTemplate &layout, int index) {
   QStringList words;
   for (int i = 0; i < layout.itemCount; ++i) {
     const DialogItemTemplate &other = layout.items[i];
-    if (std::strcmp(other.className, "Static") == 0 && (other.style & 0xF) != SS_ICON &&
-        other.y == item.y && other.x < item.x && !isNumber(other.text))
+    if (isStaticText(other) && other.y == item.y && other.x < item.x && !isNumber(other.text))
       words << QString::fromLatin1(other.text);
   }
   if (!words.isEmpty())
     return words.join(QLatin1Char(' '));
   for (int i = index - 1; i >= 0; --i) {
     const DialogItemTemplate &box = layout.items[i];
-    if (std::strcmp(box.className, "Button") == 0 && (box.style & 0xF) == BS_GROUPBOX &&
-        box.x <= item.x && box.y <= item.y && item.x + item.width <= box.x + box.width &&
-        item.y + item.height <= box.y + box.height)
+    if (isGroupBox(box) && box.x <= item.x && box.y <= item.y &&
+        item.x + item.width <= box.x + box.width && item.y + item.height <= box.y + box.height)
       return QString::fromLatin1(box.text).remove(QLatin1Char('&'));
   }
   return QString();
+}
+
+bool onOneRow(const DialogItemTemplate &a, const DialogItemTemplate &b) {
+  return a.y == b.y && a.height == b.height;
+}
+
+// A static text on the row of a button or a scroll bar is centred on the row, as the button's
+// text and the bar's arrows are, so that its baseline is the button's.
+bool besideAControl(const DialogTemplate &layout, int index) {
+  const DialogItemTemplate &item = layout.items[index];
+  for (int i = 0; i < layout.itemCount; ++i)
+    if (i != index && onOneRow(item, layout.items[i]) && !isStaticText(layout.items[i]) &&
+        !isGroupBox(layout.items[i]))
+      return true;
+  return false;
+}
+
+// Whether a control follows on the text's row within a few dialog units of its right edge.
+bool directlyBeforeAControl(const DialogTemplate &layout, int index) {
+  constexpr int near = 4;
+  const DialogItemTemplate &item = layout.items[index];
+  const int right = item.x + item.width;
+  for (int i = 0; i < layout.itemCount; ++i)
+    if (i != index && onOneRow(item, layout.items[i]) && layout.items[i].x >= right &&
+        layout.items[i].x <= right + near)
+      return true;
+  return false;
+}
+
+void lineUpText(const DialogTemplate &layout, int index, Window *control) {
+  auto *label = static_cast<StaticWidget *>(control->widget.data());
+  if (besideAControl(layout, index))
+    label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+  if ((layout.items[index].style & 0xF) == SS_RIGHT && directlyBeforeAControl(layout, index)) {
+    label->clearance = textClearance();
+    label->keepClear();
+  }
 }
 
 Window *makeDialog(const DialogTemplate &layout, Window *owner, HINSTANCE instance) {
@@ -428,6 +471,8 @@ Window *makeDialog(const DialogTemplate &layout, Window *owner, HINSTANCE instan
     if (control == nullptr)
       continue;
     control->widget->installEventFilter(&widget->keys);
+    if (control->kind == Window::staticText)
+      lineUpText(layout, i, control);
     if (control->kind == Window::scrollBar)
       control->widget->setAccessibleName(labelFor(layout, i));
   }

@@ -168,6 +168,10 @@ protected:
 class StaticWidget final : public QLabel, public WindowWidget {
 public:
   StaticWidget(Window *w, QWidget *parent);
+  // A right-aligned text directly before another control keeps up to this many pixels clear
+  // of it, as far as its box leaves room beside the text it shows.
+  int clearance = 0;
+  void keepClear();
 };
 
 namespace windowlayer {

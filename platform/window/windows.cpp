@@ -385,6 +385,13 @@ StaticWidget::StaticWidget(Window *w, QWidget *parent) : QLabel(parent) {
   setWordWrap(true);
 }
 
+void StaticWidget::keepClear() {
+  if (clearance == 0)
+    return;
+  const int room = width() - fontMetrics().horizontalAdvance(text());
+  setIndent(std::clamp(room, 0, clearance));
+}
+
 bool RegisterClass(const WNDCLASS *windowClass) {
   if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr ||
       windowClass->lpszClassName == nullptr || findClass(windowClass->lpszClassName) != nullptr)
@@ -629,6 +636,7 @@ void SetWindowText(HWND window, const char *text) {
     const QString newText = QString::fromLatin1(shown);
     const bool same = label->text() == newText;
     label->setText(newText);
+    static_cast<StaticWidget *>(label)->keepClear();
     // A status line is spoken each time it is set, also when the text stays the same (a
     // second wrong answer); Qt tells of the name only when it changes.
     if (window->statusLine)
