@@ -352,15 +352,22 @@ int controlTextRoom(const DialogItemTemplate &item, const QFont &font) {
            2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
   case Window::radioButton:
     return text + style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
-           style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + 2;
+           style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + 2 + textClearance();
   case Window::checkBox:
     return text + style->pixelMetric(QStyle::PM_IndicatorWidth) +
-           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
+           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2 + textClearance();
   case Window::groupBox:
     return text + 2 * metrics.averageCharWidth();
+  case Window::staticText:
+    // A centred line has the whole width to itself.
+    return (item.style & 0xF) == SS_CENTER ? text : text + textClearance();
   default:
     return text;
   }
+}
+
+int textClearance() {
+  return QApplication::style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
 }
 
 void clickControl(Window *control) {

@@ -18,9 +18,12 @@ void postToDialog(Window *control, UINT message, WPARAM wParam, LPARAM lParam);
 // the layer does not know.
 Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, const QRect &pixels,
                             HINSTANCE instance);
-// The room a control's text needs beside it (indicator, button frame) in pixels, for the
-// choice of the dialog's units.
+// The room a control's text needs beside it (indicator, button frame, and the clearance from
+// the control after it) in pixels, for the choice of the dialog's units.
 int controlTextRoom(const DialogItemTemplate &item, const QFont &font);
+// The space that a text keeps clear of the control after it on its row: as much as a radio
+// button keeps between its circle and its text, so that no text reads as the next control's.
+int textClearance();
 // Clicks the control as the mouse would: a button's command, a radio button's check.
 void clickControl(Window *control);
 // The dialog's controls in the order of its template.

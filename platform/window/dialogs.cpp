@@ -349,19 +349,21 @@ struct BaseUnits {
 };
 
 // A character of the font measured as the average across the alphabet, and the font's
-// height; widened where a text of the template would not fit its control, so that no text is
-// cut at any resolution.
+// height; widened where a text of the template would not fit its control, or the caption
+// the title bar, so that no text is cut at any resolution.
 BaseUnits baseUnitsOf(const DialogTemplate &layout, const QFont &font) {
   const QFontMetrics metrics(font);
   const int alphabet = metrics.horizontalAdvance(
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   BaseUnits units{(alphabet / 26 + 1) / 2, metrics.height()};
-  for (int i = 0; i < layout.itemCount; ++i) {
-    const DialogItemTemplate &item = layout.items[i];
-    const int room = controlTextRoom(item, font);
-    if (room > 0 && item.width > 0)
-      units.x = std::max(units.x, (room * 4 + item.width - 1) / item.width);
-  }
+  const auto widen = [&units](int room, int width) {
+    if (room > 0 && width > 0)
+      units.x = std::max(units.x, (room * 4 + width - 1) / width);
+  };
+  for (int i = 0; i < layout.itemCount; ++i)
+    widen(controlTextRoom(layout.items[i], font), layout.items[i].width);
+  if (layout.caption != nullptr)
+    widen(captionRoom(QString::fromLatin1(layout.caption)), layout.width);
   return units;
 }
 
@@ -379,6 +381,14 @@ bool isNumber(const char *text) {
   return true;
 }
 
+bool isStaticText(const DialogItemTemplate &item) {
+  return std::strcmp(item.className, "Static") == 0 && (item.style & 0xF) != SS_ICON;
+}
+
+bool isGroupBox(const DialogItemTemplate &item) {
+  return std::strcmp(item.className, "Button") == 0 && (item.style & 0xF) == BS_GROUPBOX;
+}
+
 // A control that shows no text of its own (a scroll bar) is named for assistive technology
 // by the labels on its row to its left, or else by the group box around it.
 QString labelFor(const DialogTemplate &layout, int index) {
@@ -386,20 +396,55 @@ QString labelFor(const DialogTemplate &layout, int index) {
   QStringList words;
   for (int i = 0; i < layout.itemCount; ++i) {
     const DialogItemTemplate &other = layout.items[i];
-    if (std::strcmp(other.className, "Static") == 0 && (other.style & 0xF) != SS_ICON &&
-        other.y == item.y && other.x < item.x && !isNumber(other.text))
+    if (isStaticText(other) && other.y == item.y && other.x < item.x && !isNumber(other.text))
       words << QString::fromLatin1(other.text);
   }
   if (!words.isEmpty())
     return words.join(QLatin1Char(' '));
   for (int i = index - 1; i >= 0; --i) {
     const DialogItemTemplate &box = layout.items[i];
-    if (std::strcmp(box.className, "Button") == 0 && (box.style & 0xF) == BS_GROUPBOX &&
-        box.x <= item.x && box.y <= item.y && item.x + item.width <= box.x + box.width &&
-        item.y + item.height <= box.y + box.height)
+    if (isGroupBox(box) && box.x <= item.x && box.y <= item.y &&
+        item.x + item.width <= box.x + box.width && item.y + item.height <= box.y + box.height)
       return QString::fromLatin1(box.text).remove(QLatin1Char('&'));
   }
   return QString();
+}
+
+bool onOneRow(const DialogItemTemplate &a, const DialogItemTemplate &b) {
+  return a.y == b.y && a.height == b.height;
+}
+
+// A static text on the row of a button or a scroll bar is centred on the row, as the button's
+// text and the bar's arrows are, so that its baseline is the button's.
+bool besideAControl(const DialogTemplate &layout, int index) {
+  const DialogItemTemplate &item = layout.items[index];
+  for (int i = 0; i < layout.itemCount; ++i)
+    if (i != index && onOneRow(item, layout.items[i]) && !isStaticText(layout.items[i]) &&
+        !isGroupBox(layout.items[i]))
+      return true;
+  return false;
+}
+
+// Whether a control follows on the text's row within a few dialog units of its right edge.
+bool directlyBeforeAControl(const DialogTemplate &layout, int index) {
+  constexpr int near = 4;
+  const DialogItemTemplate &item = layout.items[index];
+  const int right = item.x + item.width;
+  for (int i = 0; i < layout.itemCount; ++i)
+    if (i != index && onOneRow(item, layout.items[i]) && layout.items[i].x >= right &&
+        layout.items[i].x <= right + near)
+      return true;
+  return false;
+}
+
+void lineUpText(const DialogTemplate &layout, int index, Window *control) {
+  auto *label = static_cast<StaticWidget *>(control->widget.data());
+  if (besideAControl(layout, index))
+    label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+  if ((layout.items[index].style & 0xF) == SS_RIGHT && directlyBeforeAControl(layout, index)) {
+    label->clearance = textClearance();
+    label->keepClear();
+  }
 }
 
 Window *makeDialog(const DialogTemplate &layout, Window *owner, HINSTANCE instance) {
@@ -426,6 +471,8 @@ Window *makeDialog(const DialogTemplate &layout, Window *owner, HINSTANCE instan
     if (control == nullptr)
       continue;
     control->widget->installEventFilter(&widget->keys);
+    if (control->kind == Window::staticText)
+      lineUpText(layout, i, control);
     if (control->kind == Window::scrollBar)
       control->widget->setAccessibleName(labelFor(layout, i));
   }
@@ -529,6 +576,7 @@ int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC
     focusControl(entryOf(controls, first), Qt::TabFocusReason);
   if (!record.ended && isLive(dialog)) {
     widget->setWindowModality(Qt::WindowModal);
+    askForFrame(widget, dialog->style);
     widget->show();
     widget->raise();
     widget->activateWindow();

@@ -81,7 +81,7 @@ struct Window {
     iconControl
   };
   Kind kind = topLevel;
-  DWORD style = 0;                                // a dialog control's style from its template
+  DWORD style = 0; // a top-level window's style, or a dialog control's from its template
   const WindowClassRecord *windowClass = nullptr; // top-level windows only
   Window *parent = nullptr;
   int id = 0;
@@ -169,6 +169,10 @@ protected:
 class StaticWidget final : public QLabel, public WindowWidget {
 public:
   StaticWidget(Window *w, QWidget *parent);
+  // A right-aligned text directly before another control keeps up to this many pixels clear
+  // of it, as far as its box leaves room beside the text it shows.
+  int clearance = 0;
+  void keepClear();
 };
 
 namespace windowlayer {
@@ -247,6 +251,15 @@ void installAccessibleFactory();
 void refreshAccessible(QWidget *widget);
 // Tells assistive technology of a status line's text, new or set again.
 void announceStatusLine(QWidget *label, bool sameText);
+// Whether a top-level window of the style keeps its size: it has no sizing border.
+bool keepsItsSize(DWORD style);
+// Has the window manager frame the top-level widget as its style says, before it is shown:
+// resizing, minimising and maximising only where the style offers them.
+void askForFrame(QWidget *window, DWORD style);
+// The width that a window needs for its caption in the window manager's title bar: the
+// caption in bold beside an icon, up to three buttons of the bar's height (minimise, maximise,
+// close) and the margins at both ends, so that no window manager cuts it short.
+int captionRoom(const QString &caption);
 // Runs a modal loop (a message box) with owner-drawn repaints still served.
 int runModal(const std::function<int()> &loop);
 

@@ -385,6 +385,13 @@ StaticWidget::StaticWidget(Window *w, QWidget *parent) : QLabel(parent) {
   setWordWrap(true);
 }
 
+void StaticWidget::keepClear() {
+  if (clearance == 0)
+    return;
+  const int room = width() - fontMetrics().horizontalAdvance(text());
+  setIndent(std::clamp(room, 0, clearance));
+}
+
 bool RegisterClass(const WNDCLASS *windowClass) {
   if (windowClass == nullptr || windowClass->lpfnWndProc == nullptr ||
       windowClass->lpszClassName == nullptr || findClass(windowClass->lpszClassName) != nullptr)
@@ -402,6 +409,7 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
   finishWindowSystemStart();
   auto *w = new Window;
   w->kind = Window::topLevel;
+  w->style = style;
   w->windowClass = record;
   w->wordCount = std::min(record->data.cbWndExtra / 4, 4);
   w->menu = menu != nullptr ? menu
@@ -428,7 +436,11 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
     buildMenuBar(w);
   // The size asked for includes the caption, which the window manager adds around us.
   frame->move(x, y);
-  frame->resize(std::max(width, 1), std::max(height - GetSystemMetrics(SM_CYCAPTION), 1));
+  const QSize size(std::max(width, 1), std::max(height - GetSystemMetrics(SM_CYCAPTION), 1));
+  if (keepsItsSize(style))
+    frame->setFixedSize(size);
+  else
+    frame->resize(size);
   SendMessage(w, WM_CREATE, 0, 0);
   if ((style & WS_VISIBLE) != 0)
     ShowWindow(w, SW_SHOW);
@@ -516,6 +528,8 @@ bool ShowWindow(HWND window, int showCommand) {
     return wasVisible;
   }
   if (window->kind == Window::topLevel) {
+    if (!wasVisible)
+      askForFrame(widget, window->style);
     widget->setAttribute(Qt::WA_ShowWithoutActivating, showCommand == SW_SHOWNA);
     if (showCommand == SW_SHOWNORMAL && widget->isMinimized())
       widget->showNormal();
@@ -565,7 +579,11 @@ void MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) 
     const int extraHeight =
         widget->isVisible() ? frame.height() - inner.height() : GetSystemMetrics(SM_CYCAPTION);
     widget->move(x, y);
-    widget->resize(std::max(width - extraWidth, 1), std::max(height - extraHeight, 1));
+    const QSize size(std::max(width - extraWidth, 1), std::max(height - extraHeight, 1));
+    if (keepsItsSize(window->style))
+      widget->setFixedSize(size);
+    else
+      widget->resize(size);
   } else {
     widget->setGeometry(x, y, clampSize(width), clampSize(height));
   }
@@ -624,6 +642,7 @@ void SetWindowText(HWND window, const char *text) {
     const QString newText = QString::fromLatin1(shown);
     const bool same = label->text() == newText;
     label->setText(newText);
+    static_cast<StaticWidget *>(label)->keepClear();
     // A status line is spoken each time it is set, also when the text stays the same (a
     // second wrong answer); Qt tells of the name only when it changes.
     if (window->statusLine)

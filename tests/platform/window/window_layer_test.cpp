@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -553,6 +554,53 @@ TEST_F(WindowLayer, MessageBoxAnswers) {
     answerNextMessageBox(c.key);
     EXPECT_EQ(MessageBox(window, "Text", "Caption", c.type), c.answer);
   }
+}
+
+// Only a window with a sizing border can be resized: a pop-up keeps the size it is made or
+// moved with, so the window manager offers no resizing.
+TEST_F(WindowLayer, APopupKeepsTheSizeItIsGivenTheMainWindowMayBeResized) {
+  HWND popup = CreateWindow("TestWClass", "Popup", WS_POPUP | WS_CAPTION | WS_SYSMENU, 50, 50, 200,
+                            100, nullptr, nullptr, testInstance(), nullptr);
+  const int caption = GetSystemMetrics(SM_CYCAPTION);
+  QWidget *frame = widgetOf(popup);
+  EXPECT_EQ(frame->minimumSize(), QSize(200, 100 - caption));
+  EXPECT_EQ(frame->maximumSize(), QSize(200, 100 - caption));
+  MoveWindow(popup, 60, 60, 240, 120, false);
+  EXPECT_EQ(frame->size(), QSize(240, 120 - caption));
+  EXPECT_EQ(frame->minimumSize(), frame->maximumSize());
+  DestroyWindow(popup);
+  EXPECT_NE(widgetOf(window)->minimumSize(), widgetOf(window)->maximumSize());
+}
+
+// The window manager's title bar puts an icon and up to three buttons beside the caption; a
+// box with a short text is still wide enough that the caption is not cut.
+TEST_F(WindowLayer, AMessageBoxIsWideEnoughForItsCaptionAndKeepsItsSize) {
+  QSize shown;
+  QSize minimum, maximum;
+  auto *poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [&] {
+    QWidget *box = QApplication::activeModalWidget();
+    if (box == nullptr)
+      return;
+    poll->stop();
+    poll->deleteLater();
+    shown = box->size();
+    minimum = box->minimumSize();
+    maximum = box->maximumSize();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  poll->start();
+  MessageBox(window, "MIDI Not Active", "Attention", MB_OK | MB_ICONINFORMATION);
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int bar =
+      std::max(QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), metrics.height());
+  // The caption in bold, beside an icon, three buttons and a margin at each end.
+  EXPECT_GE(shown.width(), metrics.horizontalAdvance(QStringLiteral("Attention")) + 5 * bar);
+  EXPECT_EQ(minimum, shown);
+  EXPECT_EQ(maximum, shown);
 }
 
 TEST_F(WindowLayer, NoProcedureIsCalledWhileTheProgramWaits) {
