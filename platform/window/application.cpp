@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyle>
 #include <QtGui/qguiapplication_platform.h>
@@ -57,6 +58,22 @@ void measureDesktopScale() {
     start = end + 1;
   }
 }
+
+// The style's measures at the desktop's scale: the style sizes its radio circles, check
+// boxes, arrows and margins from the screen's resolution, which the scale does not change
+// when it is given as a factor, so they would stay at their 96-dpi size beside large text.
+class ScaledStyle final : public QProxyStyle {
+public:
+  explicit ScaledStyle(double by) : scale(by) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                  const QWidget *widget) const override {
+    const int size = QProxyStyle::pixelMetric(metric, option, widget);
+    return size > 0 ? static_cast<int>(size * scale + 0.5) : size;
+  }
+
+private:
+  double scale;
+};
 
 bool displayConnectionBroken() {
   auto *x11 = application != nullptr
@@ -180,6 +197,8 @@ void finishWindowSystemStart() {
   QApplication::setApplicationName(QStringLiteral("AURELOPHON"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.aurelophon.Aurelophon"));
   measureDesktopScale();
+  if (fontScale != 1)
+    QApplication::setStyle(new ScaledStyle(fontScale));
   QApplication::setFont(scaledFont(systemFontFamily, 9));
   installKeyCapture();
   installAccessibleFactory();

@@ -7,11 +7,15 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -93,6 +97,15 @@ TEST(DesktopScale, AScaleFactorOfTwoMakesTheFontOfA192DpiScreenInDevicePixels) {
   EXPECT_EQ(metrics.tmHeight, expected.height());
   EXPECT_EQ(metrics.tmAveCharWidth, expected.averageCharWidth());
   ReleaseDC(nullptr, dc);
+  // The controls beside the text grow with it: a radio circle as at 192 dpi.
+  const auto *scaled = qobject_cast<const QProxyStyle *>(QApplication::style());
+  ASSERT_NE(scaled, nullptr);
+  const std::unique_ptr<QStyle> unscaled(QStyleFactory::create(scaled->baseStyle()->name()));
+  ASSERT_NE(unscaled, nullptr);
+  for (QStyle::PixelMetric metric :
+       {QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_IndicatorHeight, QStyle::PM_ScrollBarExtent})
+    EXPECT_EQ(QApplication::style()->pixelMetric(metric), 2 * unscaled->pixelMetric(metric))
+        << metric;
   stopWindowSystem();
 }
 
