@@ -54,7 +54,7 @@ void measureDesktopScale() {
       screen != nullptr ? screen->name().toStdString() : std::string(), complaints);
   for (std::size_t start = 0; start < complaints.size();) {
     const std::size_t end = complaints.find('\n', start);
-    std::fprintf(stderr, "AURELOPHON: %s\n", complaints.substr(start, end - start).c_str());
+    std::fprintf(stderr, "aurelophon: %s\n", complaints.substr(start, end - start).c_str());
     start = end + 1;
   }
 }
@@ -85,7 +85,7 @@ bool displayConnectionBroken() {
 
 void endWithMessage(const char *message, const char *detail) {
   std::fflush(stdout);
-  std::fprintf(stderr, "AURELOPHON: %s%s\n", message, detail);
+  std::fprintf(stderr, "aurelophon: %s%s\n", message, detail);
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -208,7 +208,7 @@ void finishWindowSystemStart() {
   // Without it every text still shows, in whatever font the system has, or as empty boxes.
   if (!QFontDatabase::families().contains(QString::fromLatin1(systemFontFamily)))
     std::fprintf(stderr,
-                 "AURELOPHON: the font %s is missing; it comes with the package "
+                 "aurelophon: the font %s is missing; it comes with the package "
                  "fonts-dejavu-core\n",
                  systemFontFamily);
   // What the first window's menu bar takes from the window system the first time: the

@@ -14,7 +14,7 @@ work=$(mktemp -d)
 # No session bus: libdbus would otherwise try to start one through the display that goes away.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 trap 'kill -9 "${xvfb:-}" "${app:-}" 2>/dev/null; rm -rf "$work"' EXIT
-expected="AURELOPHON: the connection to the display was lost"
+expected="aurelophon: the connection to the display was lost"
 failures=0
 
 startX() {
@@ -79,7 +79,7 @@ noDisplay() {
     2>"$work/stderr" || status=$?
   if [ "$status" -ne 1 ] ||
     [ "$(tail -n 1 "$work/stderr")" != \
-      "AURELOPHON: there is no display to open the window on: nothing answers at DISPLAY=:$number" ]; then
+      "aurelophon: there is no display to open the window on: nothing answers at DISPLAY=:$number" ]; then
     echo "no display: exit status $status, expected 1; stderr was:"
     sed 's/^/  /' "$work/stderr"
     failures=$((failures + 1))
@@ -97,7 +97,7 @@ noPlatform() {
     2>"$work/stderr" || status=$?
   if [ "$status" -ne 1 ] ||
     [ "$(cat "$work/stderr")" != \
-      "AURELOPHON: there is no display to open the window on: QT_QPA_PLATFORM=$platform cannot be opened" ]; then
+      "aurelophon: there is no display to open the window on: QT_QPA_PLATFORM=$platform cannot be opened" ]; then
     echo "platform $platform, DISPLAY '$display': exit status $status, expected 1; stderr was:"
     sed 's/^/  /' "$work/stderr"
     failures=$((failures + 1))

@@ -44,7 +44,7 @@ TEST(SystemFont, AMissingFontIsNamedWithItsPackage) {
   std::remove(path);
 
   const std::string message =
-      "AURELOPHON: the font DejaVu Sans is missing; it comes with the package fonts-dejavu-core\n";
+      "aurelophon: the font DejaVu Sans is missing; it comes with the package fonts-dejavu-core\n";
   const std::size_t at = said.find(message);
   EXPECT_NE(at, std::string::npos) << said;
   EXPECT_EQ(said.find(message, at + 1), std::string::npos) << "said more than once: " << said;
