@@ -3,6 +3,7 @@
 
 #include "platform/window/window_probes.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -93,10 +94,17 @@ public:
 
   void giveBackLater() {
     QTimer::singleShot(0, this, [this] {
-      const QWidget *focus = QApplication::focusWidget();
+      QWidget *focus = QApplication::focusWidget();
       if (bar->activeAction() != nullptr || QApplication::activePopupWidget() != nullptr ||
-          !bar->window()->isActiveWindow() || (focus != nullptr && focus != bar))
+          !bar->window()->isActiveWindow())
         return;
+      // An entry chosen by its Alt+letter leaves the focus where it was, but a screen reader
+      // still stands on the entry: it is told of the focus again.
+      if (focus != nullptr && focus != bar) {
+        QAccessibleEvent focused(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+        return;
+      }
       QWidget *target = before != nullptr ? before.data() : client.data();
       if (target != nullptr)
         target->setFocus(Qt::MenuBarFocusReason);

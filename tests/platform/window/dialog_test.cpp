@@ -416,14 +416,18 @@ TEST_F(Dialogs, TheProgramsTemplatesBecomePixelsOfTheirFontAndNoTextIsCut) {
       for (int i = 0; i < layout->itemCount; ++i) {
         const DialogItemTemplate &item = layout->items[i];
         QWidget *widget = nullptr;
-        // Controls without an id are found by their place.
-        for (QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-          if (child->geometry().topLeft() == QPoint(item.x * width / 4, item.y * height / 8))
+        // Controls without an id are found by their place (a radio button inside its group
+        // box).
+        const auto placeOf = [box](const QWidget *child) {
+          return QRect(child->mapTo(box, QPoint(0, 0)), child->size());
+        };
+        for (QWidget *child : box->findChildren<QWidget *>())
+          if (placeOf(child).topLeft() == QPoint(item.x * width / 4, item.y * height / 8))
             widget = child;
         ASSERT_NE(widget, nullptr) << name << " item " << i;
         if (item.width > 0) {
-          EXPECT_EQ(widget->geometry(), QRect(item.x * width / 4, item.y * height / 8,
-                                              item.width * width / 4, item.height * height / 8))
+          EXPECT_EQ(placeOf(widget), QRect(item.x * width / 4, item.y * height / 8,
+                                           item.width * width / 4, item.height * height / 8))
               << name << " item " << i;
         }
         if (item.text != nullptr && item.width > 0 && std::strcmp(item.className, "ScrollBar")) {
