@@ -92,9 +92,16 @@ public:
     });
   }
 
-  void giveBackLater() {
-    QTimer::singleShot(0, this, [this] {
+  // tries: how often to look again while an entry chosen by its Alt+letter is still shown
+  // highlighted, as the bar does for a moment.
+  void giveBackLater(int tries = 20) {
+    QTimer::singleShot(tries < 20 ? 50 : 0, this, [this, tries] {
       QWidget *focus = QApplication::focusWidget();
+      if (bar->activeAction() != nullptr && QApplication::activePopupWidget() == nullptr &&
+          focus != bar && tries > 0) {
+        giveBackLater(tries - 1);
+        return;
+      }
       if (bar->activeAction() != nullptr || QApplication::activePopupWidget() != nullptr ||
           !bar->window()->isActiveWindow())
         return;

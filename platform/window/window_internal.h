@@ -135,6 +135,7 @@ class FrameWidget final : public QWidget, public WindowWidget {
 public:
   explicit FrameWidget(Window *w);
   QMenuBar *menuBar = nullptr;
+  QPointer<QWidget> focusBefore; // the focused control when the window was disabled
   bool updateHeld = false;
   bool exposeHeld = false;
 

@@ -630,8 +630,16 @@ bool EnableWindow(HWND window, bool enable) {
   if (!isLive(window) || window->widget == nullptr)
     return false;
   const bool wasDisabled = !window->widget->isEnabled();
+  // Disabling takes the focus from the window's controls; enabled again, the window gives it
+  // back to the control that had it, so a screen reader finds the user where they were.
+  FrameWidget *frame = frameOf(window);
+  if (frame != nullptr && !enable && !wasDisabled && frame->focusWidget() != nullptr)
+    frame->focusBefore = frame->focusWidget();
   window->widget->setEnabled(enable);
-  if (const FrameWidget *frame = frameOf(window); frame != nullptr && frame->menuBar != nullptr)
+  if (frame != nullptr && enable && wasDisabled && frame->focusBefore != nullptr &&
+      frame->focusWidget() == nullptr)
+    frame->focusBefore->setFocus(Qt::OtherFocusReason);
+  if (frame != nullptr && frame->menuBar != nullptr)
     enableActions(frame->menuBar->actions(), enable);
   return wasDisabled;
 }
