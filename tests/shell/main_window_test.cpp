@@ -154,6 +154,12 @@ TEST_F(MainWindow, TabGoesRoundTheEnabledCommandButtonsAndTheExamples) {
   }
   type(Qt::Key_Backtab, Qt::ShiftModifier);
   EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[5]));
+  // Enter on the focused example answers with it, as Space does: before any test, that asks
+  // for a test.
+  const QString before = qobject_cast<QLabel *>(widgetOf(statusLine))->text();
+  QTest::keyClick(widgetOf(exampleButtons[5]), Qt::Key_Return);
+  pump();
+  EXPECT_NE(qobject_cast<QLabel *>(widgetOf(statusLine))->text(), before);
   EXPECT_EQ(scoreCounters.testCount, 0);
   EXPECT_EQ(testState.wrongAttempts, 0);
 }

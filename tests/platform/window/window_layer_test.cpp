@@ -193,6 +193,23 @@ TEST_F(WindowLayer, OtherKeysGoOnToTheControlThatHasTheFocus) {
   EXPECT_TRUE(static_cast<QPushButton *>(widgetOf(push))->shortcut().isEmpty());
 }
 
+// A window that hides or goes while it is active gives the activation back to the window that
+// was active when it was shown, so that the keys do not go nowhere.
+TEST_F(WindowLayer, AClosedWindowGivesTheActivationBackToTheOneItCameFrom) {
+  for (bool destroy : {false, true}) {
+    HWND other = CreateWindow("TestWClass", "Other", WS_POPUP | WS_CAPTION | WS_SYSMENU, 50, 50,
+                              200, 100, nullptr, nullptr, testInstance(), nullptr);
+    ShowWindow(other, SW_SHOWNORMAL);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widgetOf(other)));
+    if (destroy)
+      DestroyWindow(other);
+    else
+      ShowWindow(other, SW_HIDE);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(widgetOf(window))) << destroy;
+    DestroyWindow(other);
+  }
+}
+
 // Keys typed into another window give the main window its commands, but not while it is
 // disabled (by a help window): a disabled window reads as such and takes none.
 TEST_F(WindowLayer, KeysOfOtherWindowsGiveTheirCommandsUnlessItIsDisabled) {
