@@ -92,10 +92,10 @@ public:
     });
   }
 
-  // tries: how often to look again while an entry chosen by its Alt+letter is still shown
-  // highlighted, as the bar does for a moment.
-  void giveBackLater(int tries = 20) {
-    QTimer::singleShot(tries < 20 ? 50 : 0, this, [this, tries] {
+  // tries: how often to look again, every 50 ms, while an entry chosen by its Alt+letter is
+  // still shown highlighted, as the bar does for a moment.
+  void giveBackLater(int tries = firstTry) {
+    QTimer::singleShot(tries < firstTry ? 50 : 0, this, [this, tries] {
       QWidget *focus = QApplication::focusWidget();
       if (bar->activeAction() != nullptr && QApplication::activePopupWidget() == nullptr &&
           focus != bar && tries > 0) {
@@ -127,6 +127,7 @@ protected:
   }
 
 private:
+  static constexpr int firstTry = 40;
   QMenuBar *bar;
   QPointer<QWidget> client;
   QPointer<QWidget> before;
