@@ -465,9 +465,12 @@ void describeControls(const DialogTemplate &layout, const std::vector<Window *> 
     }
     if (control->kind == Window::radioButton || control->kind == Window::checkBox) {
       const int label = besideOnRow(layout, i, true, false, 4);
-      if (label >= 0)
+      if (Window *beside = label >= 0 ? made[static_cast<std::size_t>(label)] : nullptr) {
         control->widget->setAccessibleName(withoutMarks(item.text) + QStringLiteral(", ") +
                                            QString::fromLatin1(layout.items[label].text));
+        // The label reads as the button's, not again on its own when the dialog opens.
+        static_cast<QLabel *>(beside->widget.data())->setBuddy(control->widget);
+      }
     }
     if (control->kind == Window::scrollBar) {
       int field = besideOnRow(layout, i, true, true, 4);
