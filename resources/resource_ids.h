@@ -132,3 +132,8 @@ inline constexpr int idsDoubleSharp = 711;
 inline constexpr int idsDoubleFlat = 712;
 inline constexpr int idsAnd = 713;
 inline constexpr int idsThen = 714;
+
+// What a screen reader says of the MIDI dialog's scroll bars (the voice's number in %d).
+inline constexpr int idsVoiceVolume = 720;
+inline constexpr int idsVoiceChannel = 721;
+inline constexpr int idsChordSpread = 722;

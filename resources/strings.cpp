@@ -57,5 +57,10 @@ const StringResource programStrings[] = {
     {idsDoubleFlat, "double flat"},
     {idsAnd, "and"},
     {idsThen, "then"},
+
+    // What a screen reader says of the MIDI dialog's scroll bars.
+    {idsVoiceVolume, "Voice %d volume"},
+    {idsVoiceChannel, "Voice %d channel"},
+    {idsChordSpread, "Chord spread, from None to Full"},
 };
 const int programStringCount = static_cast<int>(sizeof programStrings / sizeof programStrings[0]);

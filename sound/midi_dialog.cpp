@@ -7,6 +7,8 @@
 #include "sound/playback.h"
 #include "sound/sound_settings.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr int messageSize = 60;
@@ -29,6 +31,15 @@ void showAttention(HWND dialog, int textId) {
   showMessageBox(dialog, text, caption, MB_OK | MB_ICONINFORMATION);
 }
 
+// Names a voice's scroll bar for a screen reader from the string textId.
+void nameBar(HWND bar, int textId, int voice) {
+  char format[messageSize];
+  char name[messageSize];
+  LoadString(programModule, static_cast<UINT>(textId), format, messageSize);
+  std::snprintf(name, sizeof name, format, voice);
+  SetWindowText(bar, name);
+}
+
 void openMidiOptions(HWND dialog) {
   centreOnOpening(dialog);
   pendingDevice = soundSettings.midiDevice;
@@ -43,6 +54,7 @@ void openMidiOptions(HWND dialog) {
   for (int v = 0; v < maxVoices; ++v) {
     savedVolume[v] = soundSettings.voiceVolume[v];
     HWND bar = GetDlgItem(dialog, volumeBarFirst + v);
+    nameBar(bar, idsVoiceVolume, v + 1);
     SetScrollRange(bar, SB_CTL, 0, 127, false);
     SetDlgItemInt(dialog, volumeFieldFirst + v, static_cast<UINT>(soundSettings.voiceVolume[v]),
                   false);
@@ -51,12 +63,16 @@ void openMidiOptions(HWND dialog) {
   for (int v = 0; v < maxVoices; ++v) {
     savedChannel[v] = soundSettings.voiceChannel[v];
     HWND bar = GetDlgItem(dialog, channelBarFirst + v);
+    nameBar(bar, idsVoiceChannel, v + 1);
     SetScrollRange(bar, SB_CTL, 0, 15, false);
     SetDlgItemInt(dialog, channelFieldFirst + v,
                   static_cast<UINT>(soundSettings.voiceChannel[v] + 1), false);
     SetScrollPos(bar, SB_CTL, soundSettings.voiceChannel[v], true);
   }
   HWND spread = GetDlgItem(dialog, spreadBarId);
+  char spreadName[messageSize];
+  LoadString(programModule, idsChordSpread, spreadName, messageSize);
+  SetWindowText(spread, spreadName);
   SetScrollRange(spread, SB_CTL, 0, 100, false);
   SetScrollPos(spread, SB_CTL, soundSettings.chordSpread, true);
 }

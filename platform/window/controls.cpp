@@ -32,13 +32,6 @@ QString shownText(const char *text) {
   return QString::fromLatin1(text != nullptr ? text : "");
 }
 
-// The text as drawn: every & marks the next letter and is not shown itself.
-QString withoutMarks(const char *text) {
-  QString shown = shownText(text);
-  shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-  return shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
-}
-
 void postCommand(Window *w) {
   postToDialog(w, WM_COMMAND, static_cast<WPARAM>(w->id), 0);
 }
@@ -90,8 +83,6 @@ public:
   GroupWidget(Window *w, QWidget *parent) : QGroupBox(parent) {
     record = w;
     setFocusPolicy(Qt::NoFocus);
-    // Clicks inside the frame belong to the controls drawn over it.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
   }
 };
 
@@ -274,6 +265,12 @@ int iconSize() {
 } // namespace
 
 namespace windowlayer {
+
+QString withoutMarks(const char *text) {
+  QString shown = shownText(text);
+  shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+  return shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
 
 Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, const QRect &pixels,
                             HINSTANCE instance) {

@@ -18,6 +18,8 @@ void postToDialog(Window *control, UINT message, WPARAM wParam, LPARAM lParam);
 // the layer does not know.
 Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, const QRect &pixels,
                             HINSTANCE instance);
+// The text as drawn: every & marks the next letter and is not shown itself.
+QString withoutMarks(const char *text);
 // The room a control's text needs beside it (indicator, button frame, and the clearance from
 // the control after it) in pixels, for the choice of the dialog's units.
 int controlTextRoom(const DialogItemTemplate &item, const QFont &font);

@@ -381,12 +381,51 @@ bool isNumber(const char *text) {
   return true;
 }
 
+bool rowsOverlap(const DialogItemTemplate &a, const DialogItemTemplate &b) {
+  return a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 bool isStaticText(const DialogItemTemplate &item) {
   return std::strcmp(item.className, "Static") == 0 && (item.style & 0xF) != SS_ICON;
 }
 
 bool isGroupBox(const DialogItemTemplate &item) {
   return std::strcmp(item.className, "Button") == 0 && (item.style & 0xF) == BS_GROUPBOX;
+}
+
+// The template's nearest static text on the control's row that starts within gap dialog
+// units after its right edge (rightwards) or ends within gap units before its left edge; -1
+// for none. numbers chooses between fields that show a number and words.
+int besideOnRow(const DialogTemplate &layout, int index, bool rightwards, bool numbers, int gap) {
+  const DialogItemTemplate &item = layout.items[index];
+  int found = -1;
+  int nearest = gap + 1;
+  for (int i = 0; i < layout.itemCount; ++i) {
+    const DialogItemTemplate &other = layout.items[i];
+    if (i == index || !isStaticText(other) || !rowsOverlap(item, other) ||
+        isNumber(other.text) != numbers)
+      continue;
+    const int distance =
+        rightwards ? other.x - (item.x + item.width) : item.x - (other.x + other.width);
+    if (distance >= 0 && distance < nearest) {
+      nearest = distance;
+      found = i;
+    }
+  }
+  return found;
+}
+
+// The innermost group box of the template before the control that holds its whole
+// rectangle; -1 for none.
+int groupBoxAround(const DialogTemplate &layout, int index) {
+  const DialogItemTemplate &item = layout.items[index];
+  for (int i = index - 1; i >= 0; --i) {
+    const DialogItemTemplate &box = layout.items[i];
+    if (isGroupBox(box) && box.x <= item.x && box.y <= item.y &&
+        item.x + item.width <= box.x + box.width && item.y + item.height <= box.y + box.height)
+      return i;
+  }
+  return -1;
 }
 
 // A control that shows no text of its own (a scroll bar) is named for assistive technology
@@ -401,13 +440,57 @@ QString labelFor(const DialogTemplate &layout, int index) {
   }
   if (!words.isEmpty())
     return words.join(QLatin1Char(' '));
-  for (int i = index - 1; i >= 0; --i) {
-    const DialogItemTemplate &box = layout.items[i];
-    if (isGroupBox(box) && box.x <= item.x && box.y <= item.y &&
-        item.x + item.width <= box.x + box.width && item.y + item.height <= box.y + box.height)
-      return QString::fromLatin1(box.text).remove(QLatin1Char('&'));
+  const int box = groupBoxAround(layout, index);
+  return box >= 0 ? withoutMarks(layout.items[box].text) : QString();
+}
+
+// What assistive technology reads of a dialog's controls beyond their own texts. A radio
+// button sits inside its group box, which names its group and counts its place in it, and
+// takes the label just after it on its row into its name (a tempo and its metronome mark).
+// A scroll bar's value is the number its field shows beside it. A dialog whose controls are
+// all push buttons is described by its texts, which nothing else reads out.
+void describeControls(const DialogTemplate &layout, const std::vector<Window *> &made,
+                      Window *dialog) {
+  bool onlyPushButtons = true;
+  QStringList texts;
+  for (int i = 0; i < layout.itemCount; ++i) {
+    Window *control = made[static_cast<std::size_t>(i)];
+    if (control == nullptr)
+      continue;
+    const DialogItemTemplate &item = layout.items[i];
+    if (control->kind == Window::radioButton) {
+      const int box = groupBoxAround(layout, i);
+      if (Window *group = box >= 0 ? made[static_cast<std::size_t>(box)] : nullptr) {
+        const QRect place = control->widget->geometry();
+        control->widget->setParent(group->widget);
+        control->widget->setGeometry(place.translated(-group->widget->pos()));
+        if ((item.style & WS_VISIBLE) != 0)
+          control->widget->show();
+      }
+    }
+    if (control->kind == Window::radioButton || control->kind == Window::checkBox) {
+      const int label = besideOnRow(layout, i, true, false, 4);
+      if (Window *beside = label >= 0 ? made[static_cast<std::size_t>(label)] : nullptr) {
+        control->widget->setAccessibleName(withoutMarks(item.text) + QStringLiteral(", ") +
+                                           QString::fromLatin1(layout.items[label].text));
+        // The label reads as the button's, not again on its own when the dialog opens.
+        static_cast<QLabel *>(beside->widget.data())->setBuddy(control->widget);
+      }
+    }
+    if (control->kind == Window::scrollBar) {
+      int field = besideOnRow(layout, i, true, true, 4);
+      if (field < 0)
+        field = besideOnRow(layout, i, false, true, 4);
+      if (field >= 0)
+        control->shownValue = made[static_cast<std::size_t>(field)];
+    }
+    if (control->kind == Window::staticText)
+      texts << QString::fromLatin1(item.text);
+    else if (control->kind != Window::pushButton && control->kind != Window::iconControl)
+      onlyPushButtons = false;
   }
-  return QString();
+  if (onlyPushButtons)
+    dialog->widget->setAccessibleDescription(texts.join(QStringLiteral(". ")));
 }
 
 bool onOneRow(const DialogItemTemplate &a, const DialogItemTemplate &b) {
@@ -465,9 +548,11 @@ Window *makeDialog(const DialogTemplate &layout, Window *owner, HINSTANCE instan
   const BaseUnits units = baseUnitsOf(layout, font);
   widget->setFixedSize(layout.width * units.x / 4, layout.height * units.y / 8);
   liveWindows().push_back(w);
+  std::vector<Window *> made;
   for (int i = 0; i < layout.itemCount; ++i) {
     const DialogItemTemplate &item = layout.items[i];
     Window *control = createDialogControl(w, item, pixelsOf(item, units), instance);
+    made.push_back(control);
     if (control == nullptr)
       continue;
     control->widget->installEventFilter(&widget->keys);
@@ -476,6 +561,7 @@ Window *makeDialog(const DialogTemplate &layout, Window *owner, HINSTANCE instan
     if (control->kind == Window::scrollBar)
       control->widget->setAccessibleName(labelFor(layout, i));
   }
+  describeControls(layout, made, w);
   return w;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/window/window_probes.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -91,12 +92,26 @@ public:
     });
   }
 
-  void giveBackLater() {
-    QTimer::singleShot(0, this, [this] {
-      const QWidget *focus = QApplication::focusWidget();
-      if (bar->activeAction() != nullptr || QApplication::activePopupWidget() != nullptr ||
-          !bar->window()->isActiveWindow() || (focus != nullptr && focus != bar))
+  // tries: how often to look again, every 50 ms, while an entry chosen by its Alt+letter is
+  // still shown highlighted, as the bar does for a moment.
+  void giveBackLater(int tries = firstTry) {
+    QTimer::singleShot(tries < firstTry ? 50 : 0, this, [this, tries] {
+      QWidget *focus = QApplication::focusWidget();
+      if (bar->activeAction() != nullptr && QApplication::activePopupWidget() == nullptr &&
+          focus != bar && tries > 0) {
+        giveBackLater(tries - 1);
         return;
+      }
+      if (bar->activeAction() != nullptr || QApplication::activePopupWidget() != nullptr ||
+          !bar->window()->isActiveWindow())
+        return;
+      // An entry chosen by its Alt+letter leaves the focus where it was, but a screen reader
+      // still stands on the entry: it is told of the focus again.
+      if (focus != nullptr && focus != bar) {
+        QAccessibleEvent focused(focus, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+        return;
+      }
       QWidget *target = before != nullptr ? before.data() : client.data();
       if (target != nullptr)
         target->setFocus(Qt::MenuBarFocusReason);
@@ -112,6 +127,7 @@ protected:
   }
 
 private:
+  static constexpr int firstTry = 40;
   QMenuBar *bar;
   QPointer<QWidget> client;
   QPointer<QWidget> before;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -136,6 +137,10 @@ protected:
       return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const int character = type == QEvent::KeyPress ? typedCharacter(key) : 0;
+    // A window's painted text moves its caret itself; what it types goes to the accelerators.
+    if (qobject_cast<QPlainTextEdit *>(widget) != nullptr &&
+        (character == 0 || character == '\t' || type == QEvent::KeyRelease))
+      return false;
     const UINT message = type == QEvent::KeyRelease ? WM_KEYUP
                          : character != 0           ? WM_CHAR
                                                     : WM_KEYDOWN;
@@ -296,7 +301,9 @@ bool PeekMessage(MSG *message) {
 }
 
 int TranslateAccelerator(HWND window, HACCEL table, MSG *message) {
-  if (!isLive(window) || table == nullptr || message->message != WM_CHAR)
+  // A disabled window takes no commands from the keyboard, as it reads to a screen reader.
+  if (!isLive(window) || table == nullptr || message->message != WM_CHAR ||
+      window->widget == nullptr || !window->widget->isEnabled())
     return 0;
   for (int i = 0; i < table->data->entryCount; ++i) {
     const AcceleratorEntry &entry = table->data->entries[i];

@@ -1,13 +1,15 @@
 // Top-level windows that paint their client area with text: WM_PAINT owed and handed out by
 // the message loop, BeginPaint and EndPaint, TextOut in the system font with the colours set
 // on the painting's context. A painting is kept: Qt shows it again whenever the client is
-// repainted (also during waits, when no procedure runs), and every line of it is offered to
-// assistive technology as a label of its own.
+// repainted (also during waits, when no procedure runs), and it is offered to assistive
+// technology as one read-only text, a line for each painted line.
 #include "platform/window/window_internal.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QWindow>
 
 #include <algorithm>
@@ -73,70 +75,100 @@ QRegion changedArea(const std::vector<PaintedText> &before, const std::vector<Pa
   return changed;
 }
 
-// Stands over one painted line for assistive technology: a label with the line's words,
-// drawing nothing itself (the client shows the painting beneath) and taking no input.
-class PaintedLineLabel final : public QLabel {
+// The painted text of a window for assistive technology: one read-only text, a line for
+// each line of the painting, that a screen reader reads as a document (all of it, or line by
+// line with the caret). It draws nothing itself, since the client shows the painting beneath,
+// and takes no clicks; Tab reaches it before the window's controls.
+class PaintedTextView final : public QPlainTextEdit {
 public:
-  explicit PaintedLineLabel(QWidget *parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
+  explicit PaintedTextView(QWidget *parent) : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setUndoRedoEnabled(false);
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    viewport()->setAutoFillBackground(false);
+    setFont(QApplication::font());
   }
 
 protected:
   void paintEvent(QPaintEvent *) override {}
 };
 
-// One label for each line of the painting (the texts at one height, left to right), in
-// order from the top, ahead of the window's controls.
-void offerLines(Window *w) {
-  const QFontMetrics font(QApplication::font());
-  struct Line {
-    int y;
-    QRect area;
-    QString text;
-  };
+// The painting's lines from the top, each the texts at one height left to right with the
+// blanks between them made one; the blanks that start a line stay, those that end it go.
+QStringList linesOf(const std::vector<PaintedText> &texts) {
   std::vector<const PaintedText *> order;
-  for (const PaintedText &t : w->paintedTexts)
+  for (const PaintedText &t : texts)
     order.push_back(&t);
   std::stable_sort(order.begin(), order.end(), [](const PaintedText *a, const PaintedText *b) {
     return a->y != b->y ? a->y < b->y : a->x < b->x;
   });
-  std::vector<Line> lines;
+  QStringList lines;
+  int lastY = 0;
   for (const PaintedText *t : order) {
-    if (lines.empty() || lines.back().y != t->y)
-      lines.push_back(Line{t->y, areaOf(*t, font), t->text});
-    else {
-      lines.back().area = lines.back().area.united(areaOf(*t, font));
-      lines.back().text += QLatin1Char(' ') + t->text;
+    QString piece = t->text;
+    while (!piece.isEmpty() && piece.back().isSpace())
+      piece.chop(1);
+    if (lines.isEmpty() || t->y != lastY) {
+      lines << piece;
+      lastY = t->y;
+    } else if (!piece.trimmed().isEmpty()) {
+      lines.back() += QLatin1Char(' ') + piece.trimmed();
     }
   }
-  lines.erase(std::remove_if(lines.begin(), lines.end(),
-                             [](Line &l) {
-                               l.text = l.text.simplified();
-                               return l.text.isEmpty();
-                             }),
-              lines.end());
-  while (w->paintedLines.size() > lines.size()) {
-    delete w->paintedLines.back();
-    w->paintedLines.pop_back();
+  return lines;
+}
+
+// Offers the window's painting as its text, and announces the lines that a new painting
+// changed.
+void offerText(Window *w, const QStringList &before) {
+  const QStringList lines = linesOf(w->paintedTexts);
+  if (lines.isEmpty() && w->paintedView == nullptr)
+    return;
+  if (w->paintedView == nullptr) {
+    auto *view = new PaintedTextView(w->client);
+    view->setAccessibleName(w->widget->windowTitle());
+    w->paintedView = view;
+    // The text comes first in the Tab order, before the controls made with the window.
+    QWidget *previous = view;
+    for (Window *control : liveWindows())
+      if (control->parent == w && control->widget != nullptr) {
+        QWidget::setTabOrder(previous, control->widget);
+        previous = control->widget;
+      }
+    view->show();
   }
-  bool added = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i == w->paintedLines.size()) {
-      auto *label = new PaintedLineLabel(w->client);
-      w->paintedLines.push_back(label);
-      label->show();
-      added = true;
-    }
-    auto *label = static_cast<QLabel *>(w->paintedLines[i]);
-    label->setText(lines[i].text);
-    label->setGeometry(lines[i].area);
+  auto *view = static_cast<QPlainTextEdit *>(w->paintedView);
+  const QString text = lines.join(QLatin1Char('\n'));
+  if (view->toPlainText() != text) {
+    const int caret = view->textCursor().position();
+    view->setPlainText(text);
+    QTextCursor cursor = view->textCursor();
+    cursor.setPosition(std::min(caret, static_cast<int>(text.size())));
+    view->setTextCursor(cursor);
   }
-  // New labels come last among the client's children; the lines are read first.
-  if (added)
-    for (auto line = w->paintedLines.rbegin(); line != w->paintedLines.rend(); ++line)
-      (*line)->lower();
+  const QFontMetrics font(QApplication::font());
+  QRect area;
+  for (const PaintedText &t : w->paintedTexts)
+    area |= areaOf(t, font);
+  view->setGeometry(area);
+  QStringList changed;
+  for (int i = 0; i < lines.size(); ++i)
+    if (!before.isEmpty() && (i >= before.size() || before[i] != lines[i]) &&
+        !lines[i].trimmed().isEmpty())
+      changed << lines[i].simplified();
+  if (changed.isEmpty() || !w->widget->isVisible())
+    return;
+  if (w->notice == nullptr)
+    w->notice = new NoticeWidget(w->client);
+  announce(w->notice, changed.join(QStringLiteral(". ")));
 }
 
 // Uncovering or mapping a window owes it a painting, as on any desktop without retained
@@ -216,8 +248,9 @@ void EndPaint(HWND window, const PAINTSTRUCT *paint) {
     return;
   if (isLive(window) && found->window == window) {
     const QRegion changed = changedArea(window->paintedTexts, found->texts);
+    const QStringList before = linesOf(window->paintedTexts);
     window->paintedTexts = std::move(found->texts);
-    offerLines(window);
+    offerText(window, before);
     if (!changed.isEmpty())
       window->client->update(changed);
   }

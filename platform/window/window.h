@@ -193,8 +193,8 @@ void UpdateWindow(HWND window);
 void MoveWindow(HWND window, int x, int y, int width, int height, bool repaint);
 // Gives true when the window was disabled before.
 bool EnableWindow(HWND window, bool enable);
-// Sets a window's caption, a control's text; an owner-drawn button shows none, and its text is
-// the name a screen reader gives it.
+// Sets a window's caption, a control's text; an owner-drawn button and a scroll bar show
+// none, and their text is the name a screen reader gives them.
 void SetWindowText(HWND window, const char *text);
 // What a screen reader says of the window after its name: an owner-drawn button's picture
 // in words.

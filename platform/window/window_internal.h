@@ -21,6 +21,7 @@
 class QAction;
 class QPainter;
 class QMenuBar;
+class NoticeWidget;
 
 struct Brush {
   unsigned rgb;
@@ -107,12 +108,18 @@ struct Window {
   HDC drawingDC = nullptr;   // the context of a drawing under way
   bool drawOwed = false;
   bool focusDrawOwed = false;
-  bool statusLine = false; // a static text whose changes are announced
+  bool statusLine = false;      // a static text whose changes are announced
+  Window *shownValue = nullptr; // a scroll bar's field, whose number is its value to read
   // Top-level windows: what the procedure painted last, shown again by every Qt repaint and
   // offered to assistive technology line by line, and whether a WM_PAINT is owed.
   std::vector<PaintedText> paintedTexts;
-  std::vector<QWidget *> paintedLines; // children of the client, one per line of text
+  QWidget *paintedView = nullptr; // the painting as one text, a child of the client
+  // Tells of the lines that a new painting changed, or of a status line's every text.
+  NoticeWidget *notice = nullptr;
   bool paintOwed = false;
+  // Top-level windows: the window that was active when this one was shown, which the
+  // activation goes back to when this one closes or hides.
+  Window *cameFrom = nullptr;
 };
 
 // Every widget of the layer knows the window that it shows.
@@ -129,6 +136,7 @@ class FrameWidget final : public QWidget, public WindowWidget {
 public:
   explicit FrameWidget(Window *w);
   QMenuBar *menuBar = nullptr;
+  QPointer<QWidget> focusBefore; // the focused control when the window was disabled
   bool updateHeld = false;
   bool exposeHeld = false;
 
@@ -160,6 +168,7 @@ public:
   OwnerDrawWidget(Window *w, QWidget *parent);
 
 protected:
+  void keyPressEvent(QKeyEvent *event) override;
   void paintEvent(QPaintEvent *event) override;
   void resizeEvent(QResizeEvent *event) override;
   void focusInEvent(QFocusEvent *event) override;
@@ -173,6 +182,16 @@ public:
   // of it, as far as its box leaves room beside the text it shows.
   int clearance = 0;
   void keepClear();
+};
+
+// A notification that a screen reader speaks when it is shown: a label that paints nothing,
+// takes no input and has no size, shown anew for each text it tells of.
+class NoticeWidget final : public QLabel {
+public:
+  explicit NoticeWidget(QWidget *parent);
+
+protected:
+  void paintEvent(QPaintEvent *) override {}
 };
 
 namespace windowlayer {
@@ -249,8 +268,6 @@ void installKeyCapture();
 // Gives top-level windows and status lines their accessible roles; once, at start.
 void installAccessibleFactory();
 void refreshAccessible(QWidget *widget);
-// Tells assistive technology of a status line's text, new or set again.
-void announceStatusLine(QWidget *label, bool sameText);
 // Whether a top-level window of the style keeps its size: it has no sizing border.
 bool keepsItsSize(DWORD style);
 // Has the window manager frame the top-level widget as its style says, before it is shown:
@@ -260,6 +277,8 @@ void askForFrame(QWidget *window, DWORD style);
 // caption in bold beside an icon, up to three buttons of the bar's height (minimise, maximise,
 // close) and the margins at both ends, so that no window manager cuts it short.
 int captionRoom(const QString &caption);
+// Has a screen reader speak the text once, through the notice.
+void announce(NoticeWidget *notice, const QString &text);
 // Runs a modal loop (a message box) with owner-drawn repaints still served.
 int runModal(const std::function<int()> &loop);
 

@@ -301,9 +301,9 @@ bool FrameWidget::eventFilter(QObject *watched, QEvent *event) {
 
 ClientWidget::ClientWidget(Window *w, QWidget *parent) : QWidget(parent) {
   record = w;
-  // The client area holds the focus when a window opens, so that no control shows a focus
-  // frame before the user moves to it; Tab then goes on to the controls.
-  setFocusPolicy(Qt::TabFocus);
+  // The client area itself is not a stop of Tab: it has nothing to say, and Tab goes round
+  // the window's controls alone.
+  setFocusPolicy(Qt::NoFocus);
   // The background is filled by the paint event, around the owner-drawn buttons, which
   // cover their own areas, in the class's brush rather than from a palette of the widget's
   // own: the style keeps pictures of the controls it draws under names made from their
@@ -336,7 +336,8 @@ void ClientWidget::paintEvent(QPaintEvent *event) {
 
 PushButtonWidget::PushButtonWidget(Window *w, QWidget *parent) : QPushButton(parent) {
   record = w;
-  setFocusPolicy(Qt::ClickFocus);
+  // Tab visits the enabled buttons, so a screen reader tells which are.
+  setFocusPolicy(Qt::StrongFocus);
   setAutoDefault(false);
   connect(this, &QPushButton::clicked,
           [w] { postMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), 0); });
@@ -361,6 +362,15 @@ OwnerDrawWidget::OwnerDrawWidget(Window *w, QWidget *parent) : QAbstractButton(p
           [w] { postMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), 0); });
   connect(this, &QAbstractButton::pressed, [w] { drawItem(w, ODA_SELECT); });
   connect(this, &QAbstractButton::released, [w] { drawItem(w, ODA_SELECT); });
+}
+
+// Enter presses the focused button, as Space does.
+void OwnerDrawWidget::keyPressEvent(QKeyEvent *event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier)
+    click();
+  else
+    QAbstractButton::keyPressEvent(event);
 }
 
 void OwnerDrawWidget::paintEvent(QPaintEvent *event) {
@@ -483,9 +493,29 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
   return w;
 }
 
+namespace {
+
+// A top-level window that goes while it is active gives the activation back to the window it
+// came from, so that the keys go on to a window of the program.
+void returnActivation(Window *back, bool wasActive) {
+  if (!wasActive || !isLive(back) || back->widget == nullptr || !back->widget->isVisible())
+    return;
+  back->widget->raise();
+  back->widget->activateWindow();
+}
+
+bool isActiveTopLevel(const Window *window) {
+  return window->kind == Window::topLevel && window->widget != nullptr &&
+         window->widget->isActiveWindow();
+}
+
+} // namespace
+
 bool DestroyWindow(HWND window) {
   if (!isLive(window))
     return false;
+  const bool wasActive = isActiveTopLevel(window);
+  Window *back = window->cameFrom;
   std::vector<Window *> doomed;
   sendDestroy(window, doomed);
   // Dead handles first, so that what the widgets do while they go reaches no procedure.
@@ -499,6 +529,7 @@ bool DestroyWindow(HWND window) {
     DestroyMenu(window->menu);
   for (Window *w : doomed)
     delete w;
+  returnActivation(back, wasActive);
   return true;
 }
 
@@ -524,12 +555,17 @@ bool ShowWindow(HWND window, int showCommand) {
   QWidget *widget = window->widget;
   const bool wasVisible = widget->isVisible();
   if (showCommand == SW_HIDE) {
+    const bool wasActive = isActiveTopLevel(window);
     widget->hide();
+    returnActivation(window->cameFrom, wasActive);
     return wasVisible;
   }
   if (window->kind == Window::topLevel) {
     if (!wasVisible)
       askForFrame(widget, window->style);
+    if (Window *active = windowOf(QApplication::activeWindow());
+        showCommand != SW_SHOWNA && active != nullptr && topLevelOf(active) != window)
+      window->cameFrom = topLevelOf(active);
     widget->setAttribute(Qt::WA_ShowWithoutActivating, showCommand == SW_SHOWNA);
     if (showCommand == SW_SHOWNORMAL && widget->isMinimized())
       widget->showNormal();
@@ -612,6 +648,11 @@ bool EnableWindow(HWND window, bool enable) {
   if (!isLive(window) || window->widget == nullptr)
     return false;
   const bool wasDisabled = !window->widget->isEnabled();
+  // Disabling takes the focus from the window's controls; enabled again, the window gives it
+  // back to the control that had it, so a screen reader finds the user where they were.
+  FrameWidget *frame = frameOf(window);
+  if (frame != nullptr && !enable && !wasDisabled && frame->focusWidget() != nullptr)
+    frame->focusBefore = frame->focusWidget();
   window->widget->setEnabled(enable);
   // Qt passes a disabled widget on to its child windows, its dialogs and their message boxes
   // too; disabling a window leaves the windows it owns as they were.
@@ -619,7 +660,10 @@ bool EnableWindow(HWND window, bool enable) {
     for (QWidget *owned : window->widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
       if (owned->isWindow() && !owned->testAttribute(Qt::WA_ForceDisabled))
         owned->setEnabled(true);
-  if (const FrameWidget *frame = frameOf(window); frame != nullptr && frame->menuBar != nullptr)
+  if (frame != nullptr && enable && wasDisabled && frame->focusBefore != nullptr &&
+      frame->focusWidget() == nullptr)
+    frame->focusBefore->setFocus(Qt::OtherFocusReason);
+  if (frame != nullptr && frame->menuBar != nullptr)
     enableActions(frame->menuBar->actions(), enable);
   return wasDisabled;
 }
@@ -639,14 +683,12 @@ void SetWindowText(HWND window, const char *text) {
     break;
   case Window::staticText: {
     auto *label = static_cast<QLabel *>(window->widget.data());
-    const QString newText = QString::fromLatin1(shown);
-    const bool same = label->text() == newText;
-    label->setText(newText);
+    label->setText(QString::fromLatin1(shown));
     static_cast<StaticWidget *>(label)->keepClear();
     // A status line is spoken each time it is set, also when the text stays the same (a
-    // second wrong answer); Qt tells of the name only when it changes.
-    if (window->statusLine)
-      announceStatusLine(label, same);
+    // second wrong answer).
+    if (window->statusLine && window->notice != nullptr)
+      announce(window->notice, label->text());
     break;
   }
   case Window::groupBox:
@@ -656,6 +698,8 @@ void SetWindowText(HWND window, const char *text) {
     window->widget->setAccessibleName(QString::fromLatin1(shown));
     break;
   case Window::scrollBar:
+    window->widget->setAccessibleName(QString::fromLatin1(shown));
+    break;
   case Window::iconControl:
     break;
   }
@@ -673,6 +717,8 @@ void MarkAsStatusLine(HWND window) {
   if (!isLive(window) || window->kind != Window::staticText)
     return;
   window->statusLine = true;
+  window->notice = new NoticeWidget(window->widget);
+  window->notice->setText(static_cast<QLabel *>(window->widget.data())->text());
   refreshAccessible(window->widget);
 }
 

@@ -1,5 +1,5 @@
 """Reads the running program through AT-SPI as a screen reader does, and works it as one:
-the scorecard's rows with their values while a test is answered, a help text line by line,
+the scorecard's rows with their values while a test is answered, a help text as one text,
 the main window disabled while the help is shown, and enabled again once it is closed."""
 import subprocess
 import sys
@@ -65,9 +65,18 @@ def find(node, role, name):
 
 
 def labels(node):
-    """The texts shown: painted lines, labels and the status line."""
+    """The texts shown: labels and the status line."""
     return [c.name for c in descendants(node)
             if c.getRole() in (pyatspi.ROLE_LABEL, pyatspi.ROLE_NOTIFICATION)]
+
+
+def text_lines(node):
+    """The lines of a window's painted text, read through its text interface."""
+    for child in descendants(node):
+        if child.getRole() == pyatspi.ROLE_TEXT:
+            text = child.queryText()
+            return text.getText(0, text.characterCount).split("\n")
+    return []
 
 
 def press(node):
@@ -84,7 +93,7 @@ def enabled(node):
 
 
 def rows():
-    return labels(window("Scorecard"))
+    return [" ".join(line.split()) for line in text_lines(window("Scorecard"))]
 
 
 def value(row_label):
@@ -95,7 +104,7 @@ def value(row_label):
 
 
 help_lines = [line for line in open(sys.argv[1], "rb").read().split(b"\\")[0].decode("ascii").split("\r\n")]
-help_words = [" ".join(line.split()) for line in help_lines if line.strip()]
+help_text = [line.rstrip(" ") for line in help_lines[:-1]]
 
 wait_for("the program on the accessibility bus", program)
 main = wait_for("the main window", lambda: window("AURELOPHON"))
@@ -133,8 +142,8 @@ print("scorecard after the answer:", rows())
 desktop.activate(desktop.window_id("Scorecard"))
 subprocess.run(["xdotool", "key", "alt+h"], check=True)
 help_window = wait_for("the scorecard's help", lambda: window("Scorecard Help"))
-wait_for("the help text's lines", lambda: labels(help_window) == help_words)
-print("help:", len(labels(help_window)), "lines, the first:", labels(help_window)[0])
+wait_for("the help text's lines", lambda: text_lines(help_window) == help_text)
+print("help:", len(help_text), "lines, the first:", help_text[0])
 main = window("AURELOPHON")
 wait_for("the main window to show as disabled", lambda: not enabled(main))
 if not enabled(window("Scorecard")):

@@ -296,7 +296,8 @@ TEST_F(TestFlow, TheResetAfterOptionsClosesTheQuestionAndClearsTheTest) {
 }
 
 // What a screen reader is told: each example's number and its music in words, renewed by every
-// whole drawing, and the status line as a status bar whose name is its text.
+// whole drawing, and the status line as a status bar whose name and text are its text, with a
+// notification that tells of every new one.
 TEST_F(TestFlow, ScreenReadersHearTheExamplesAndTheStatusLine) {
   auto accessible = [](HWND window, QAccessible::Text what) {
     return QAccessible::queryAccessibleInterface(widgetOf(window))->text(what).toStdString();
@@ -306,11 +307,22 @@ TEST_F(TestFlow, ScreenReadersHearTheExamplesAndTheStatusLine) {
     EXPECT_EQ(accessible(exampleButtons[i], QAccessible::Description),
               "No example yet: press Start for a test.");
   }
-  QAccessibleInterface *status = QAccessible::queryAccessibleInterface(widgetOf(statusLine));
+  QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(widgetOf(statusLine));
+  EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+  ASSERT_EQ(bar->childCount(), 1);
+  QAccessibleInterface *status = bar->child(0);
   EXPECT_EQ(status->role(), QAccessible::Notification);
 
   click(startButton);
   EXPECT_EQ(status->text(QAccessible::Name).toStdString(), "CLICK ONE OF THE EXAMPLES");
+  EXPECT_EQ(bar->text(QAccessible::Name).toStdString(), "CLICK ONE OF THE EXAMPLES");
+  ASSERT_NE(bar->textInterface(), nullptr);
+  EXPECT_EQ(bar->textInterface()->text(0, bar->textInterface()->characterCount()),
+            QStringLiteral("CLICK ONE OF THE EXAMPLES"));
+  int start = -1, end = -1;
+  EXPECT_EQ(bar->textInterface()->textAtOffset(3, QAccessible::LineBoundary, &start, &end),
+            QStringLiteral("CLICK ONE OF THE EXAMPLES"));
+  EXPECT_EQ(start, 0);
   std::string described[6];
   for (int i = 0; i < 6; ++i) {
     char expected[exampleDescriptionSize];

@@ -135,21 +135,32 @@ TEST_F(MainWindow, KeysReachTheirCommandsWithTheButtonsDisabled) {
   EXPECT_EQ(soundSettings.outputMode, outputSilent);
 }
 
-// Nothing has the focus frame when the window opens; Tab and Shift+Tab visit the six examples
-// in turn and each shows the frame, without choosing it.
-TEST_F(MainWindow, TabVisitsTheExamplesWithoutChoosingThem) {
+// Start has the focus when the window opens; Tab and Shift+Tab go round the enabled command
+// buttons and the six examples, each example showing the frame without being chosen.
+TEST_F(MainWindow, TabGoesRoundTheEnabledCommandButtonsAndTheExamples) {
+  EXPECT_EQ(QApplication::focusWidget(), widgetOf(startButton));
   for (HWND example : exampleButtons)
     EXPECT_FALSE(widgetOf(example)->hasFocus());
-  type(Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[0]));
-  int width = 0, height = 0;
-  const std::uint8_t *pixels = ownerDrawPixels(exampleButtons[0], &width, &height);
-  ASSERT_NE(pixels, nullptr);
-  EXPECT_EQ(pixels[0], 0) << "the dotted frame starts at the corner";
-  type(Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[1]));
+  const HWND round[] = {exitButton,        exampleButtons[0], exampleButtons[1], exampleButtons[2],
+                        exampleButtons[3], exampleButtons[4], exampleButtons[5], startButton};
+  for (HWND next : round) {
+    type(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widgetOf(next));
+    if (next == exampleButtons[0]) {
+      int width = 0, height = 0;
+      const std::uint8_t *pixels = ownerDrawPixels(exampleButtons[0], &width, &height);
+      ASSERT_NE(pixels, nullptr);
+      EXPECT_EQ(pixels[0], 0) << "the dotted frame starts at the corner";
+    }
+  }
   type(Qt::Key_Backtab, Qt::ShiftModifier);
-  EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[0]));
+  EXPECT_EQ(QApplication::focusWidget(), widgetOf(exampleButtons[5]));
+  // Enter on the focused example answers with it, as Space does: before any test, that asks
+  // for a test.
+  const QString before = qobject_cast<QLabel *>(widgetOf(statusLine))->text();
+  QTest::keyClick(widgetOf(exampleButtons[5]), Qt::Key_Return);
+  pump();
+  EXPECT_NE(qobject_cast<QLabel *>(widgetOf(statusLine))->text(), before);
   EXPECT_EQ(scoreCounters.testCount, 0);
   EXPECT_EQ(testState.wrongAttempts, 0);
 }

@@ -72,7 +72,7 @@ protected:
       EXPECT_EQ(value.text, formatted) << "row " << row + 1;
       EXPECT_EQ(value.x, 50 * displayMetrics.charWidth);
       EXPECT_EQ(value.y, y);
-      offered.push_back(QString::fromLatin1(labels[row]).simplified().toStdString() + " " +
+      offered.push_back(std::string(labels[row]) + " " +
                         std::to_string(values[static_cast<std::size_t>(row)]));
     }
     // The same rows for a screen reader, with the current values.

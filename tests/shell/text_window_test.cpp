@@ -34,10 +34,6 @@ int widthOf(const std::string &line) {
       static_cast<LPARAM>(GetTextExtent(nullptr, line.data(), static_cast<int>(line.size()))));
 }
 
-std::string simplified(const std::string &line) {
-  return QString::fromStdString(line).simplified().toStdString();
-}
-
 class HelpWindows : public PopupFixture {
 protected:
   HWND openOnly(const char *caption) {
@@ -112,15 +108,15 @@ TEST_F(HelpWindows, EachTextIsSizedToItsLinesAndShowsThemAll) {
     // Every line as it is, blanks included, from one line height down; empty ones too.
     const std::vector<PaintedTextProbe> painted = paintedTextsOf(help);
     ASSERT_EQ(painted.size(), lines.size()) << c.text;
-    std::vector<std::string> words;
+    // The same lines for a screen reader, as one text, without the blanks that end them.
+    std::vector<std::string> offered;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(painted[i].text, lines[i]) << c.text << " line " << i + 1;
       EXPECT_EQ(painted[i].x, charWidth);
       EXPECT_EQ(painted[i].y, static_cast<int>(i + 1) * lineHeight);
-      if (!simplified(lines[i]).empty())
-        words.push_back(simplified(lines[i]));
+      offered.push_back(lines[i].substr(0, lines[i].find_last_not_of(' ') + 1));
     }
-    EXPECT_EQ(offeredLines(help), words) << c.text;
+    EXPECT_EQ(offeredLines(help), offered) << c.text;
 
     // The Close Window button has the focus; the main window is disabled.
     QPushButton *close = closeButtonOf(help);

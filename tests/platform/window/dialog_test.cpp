@@ -42,13 +42,30 @@ const DialogItemTemplate testItems[] = {
     {"Button", IDCANCEL, "Cancel", 80, 80, 40, 14, control | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP},
 };
 
+// A group of radio buttons with a label after each, a scroll bar with its number field and one
+// without, as the tempo and MIDI dialogs have them.
+constexpr int slowId = 51, fastId = 52, channelBarId = 60, channelFieldId = 61, spreadBarId = 62;
+const DialogItemTemplate readItems[] = {
+    {"Button", -1, "&Tempi", 4, 4, 90, 40, control | BS_GROUPBOX},
+    {"Button", slowId, "&Slow", 8, 16, 45, 12, control | BS_RADIOBUTTON | WS_GROUP | WS_TABSTOP},
+    {"Button", fastId, "&Fast", 8, 28, 45, 12, control | BS_RADIOBUTTON},
+    {"Static", -1, "mm = 46", 54, 16, 35, 12, control | SS_LEFT},
+    {"Static", -1, "mm = 184", 54, 28, 35, 12, control | SS_LEFT},
+    {"Static", channelFieldId, "0", 100, 50, 8, 10, control | SS_RIGHT},
+    {"ScrollBar", channelBarId, nullptr, 110, 50, 20, 10, control | SBS_HORZ | WS_TABSTOP},
+    {"ScrollBar", spreadBarId, nullptr, 10, 70, 100, 10, control | SBS_HORZ | WS_TABSTOP},
+    {"Button", IDOK, "OK", 20, 85, 40, 14, control | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
+};
+
 const DialogTemplate testDialogs[] = {
     {"TestBox", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "Test Box", "Helv", 8, 170, 100,
      testItems, static_cast<int>(std::size(testItems))},
+    {"ReadBox", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, "Read Box", "Helv", 8, 140, 105,
+     readItems, static_cast<int>(std::size(readItems))},
 };
 
 const ModuleResources testTable = {nullptr, 0, nullptr, 0, nullptr,     0, nullptr, 0,
-                                   nullptr, 0, nullptr, 0, testDialogs, 1};
+                                   nullptr, 0, nullptr, 0, testDialogs, 2};
 
 struct Seen {
   UINT message;
@@ -106,11 +123,11 @@ protected:
     initDisableId = 0;
   }
 
-  // Runs TestBox with the steps; gives DialogBox's result.
-  int run(std::vector<DialogDriver::Step> steps) {
+  // Runs the dialog (TestBox unless named) with the steps; gives DialogBox's result.
+  int run(std::vector<DialogDriver::Step> steps, const char *name = "TestBox") {
     DialogDriver driver(std::move(steps));
     FARPROC procedure = MakeProcInstance(testProc, instance);
-    const int result = DialogBox(instance, "TestBox", nullptr, procedure);
+    const int result = DialogBox(instance, name, nullptr, procedure);
     FreeProcInstance(procedure);
     EXPECT_TRUE(driver.allStepsRan());
     return result;
@@ -359,6 +376,44 @@ TEST_F(Dialogs, EveryControlIsAnAccessibleObject) {
   }});
 }
 
+// A radio button reads inside its group box, with the label after it on its row; a scroll bar
+// reads the number its field shows, its range moved alike, and takes its window text as its
+// name.
+TEST_F(Dialogs, ControlsReadWithTheirGroupTheirLabelAndTheValueShown) {
+  run({[](HWND dialog) {
+        QAccessibleInterface *slow = accessibleOf(dialog, slowId);
+        EXPECT_EQ(slow->text(QAccessible::Name), QStringLiteral("Slow, mm = 46"));
+        EXPECT_EQ(accessibleOf(dialog, fastId)->text(QAccessible::Name),
+                  QStringLiteral("Fast, mm = 184"));
+        QAccessibleInterface *group = slow->parent();
+        EXPECT_EQ(group->role(), QAccessible::Grouping);
+        EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Tempi"));
+        EXPECT_EQ(group->childCount(), 2);
+        const auto labels = slow->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels[0].first->text(QAccessible::Name), QStringLiteral("Tempi"));
+
+        HWND bar = GetDlgItem(dialog, channelBarId);
+        SetScrollRange(bar, SB_CTL, 0, 15, false);
+        SetDlgItemInt(dialog, channelFieldId, 4, false);
+        SetScrollPos(bar, SB_CTL, 3, true);
+        SetWindowText(bar, "Voice 1 channel");
+        QAccessibleInterface *channel = accessibleOf(dialog, channelBarId);
+        EXPECT_EQ(channel->text(QAccessible::Name), QStringLiteral("Voice 1 channel"));
+        EXPECT_EQ(channel->valueInterface()->currentValue().toInt(), 4);
+        EXPECT_EQ(channel->valueInterface()->minimumValue().toInt(), 1);
+        EXPECT_EQ(channel->valueInterface()->maximumValue().toInt(), 16);
+        EXPECT_EQ(channel->text(QAccessible::Value), QStringLiteral("4"));
+
+        HWND spread = GetDlgItem(dialog, spreadBarId);
+        SetScrollRange(spread, SB_CTL, 0, 100, false);
+        SetScrollPos(spread, SB_CTL, 30, true);
+        EXPECT_EQ(accessibleOf(dialog, spreadBarId)->valueInterface()->currentValue().toInt(), 30);
+        press(dialog, Qt::Key_Escape);
+      }},
+      "ReadBox");
+}
+
 bool endAtOnce(HWND dialog, UINT message, WPARAM, LPARAM) {
   if (message == WM_INITDIALOG)
     return true;
@@ -416,14 +471,18 @@ TEST_F(Dialogs, TheProgramsTemplatesBecomePixelsOfTheirFontAndNoTextIsCut) {
       for (int i = 0; i < layout->itemCount; ++i) {
         const DialogItemTemplate &item = layout->items[i];
         QWidget *widget = nullptr;
-        // Controls without an id are found by their place.
-        for (QWidget *child : box->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-          if (child->geometry().topLeft() == QPoint(item.x * width / 4, item.y * height / 8))
+        // Controls without an id are found by their place (a radio button inside its group
+        // box).
+        const auto placeOf = [box](const QWidget *child) {
+          return QRect(child->mapTo(box, QPoint(0, 0)), child->size());
+        };
+        for (QWidget *child : box->findChildren<QWidget *>())
+          if (placeOf(child).topLeft() == QPoint(item.x * width / 4, item.y * height / 8))
             widget = child;
         ASSERT_NE(widget, nullptr) << name << " item " << i;
         if (item.width > 0) {
-          EXPECT_EQ(widget->geometry(), QRect(item.x * width / 4, item.y * height / 8,
-                                              item.width * width / 4, item.height * height / 8))
+          EXPECT_EQ(placeOf(widget), QRect(item.x * width / 4, item.y * height / 8,
+                                           item.width * width / 4, item.height * height / 8))
               << name << " item " << i;
         }
         if (item.text != nullptr && item.width > 0 && std::strcmp(item.className, "ScrollBar")) {

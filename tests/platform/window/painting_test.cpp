@@ -176,19 +176,33 @@ TEST_F(Painting, TheTextsAreDrawnOnTheirBoxesInTheSystemFont) {
   EXPECT_EQ(texts[2].text, "    7  ");
 }
 
-TEST_F(Painting, EachPaintedLineIsOfferedAsTextAndFollowsTheNextPainting) {
+// The painting is one read-only text, a line for each height (its texts left to right, one
+// blank between them, none at the end), which follows every new painting; the lines that
+// change are announced once.
+TEST_F(Painting, ThePaintingIsOfferedAsOneTextAndItsChangesAreAnnounced) {
   ShowWindow(window, SW_SHOWNORMAL);
   pumpMessages();
-  // One line per height, its texts left to right, blanks simplified; empty lines left out.
   EXPECT_EQ(offeredLines(window), (std::vector<std::string>{"First line", "Label: 7"}));
-  toPaint = {{200, 42, "12345"}, {10, 42, "Count:"}, {10, 14, "   "}};
+  QAccessibleInterface *client = QAccessible::queryAccessibleInterface(clientOf(window));
+  QAccessibleInterface *text = client->child(0);
+  ASSERT_NE(text->textInterface(), nullptr);
+  EXPECT_TRUE(text->state().readOnly);
+  EXPECT_TRUE(text->state().focusable);
+  EXPECT_EQ(text->rect().topLeft() - clientOf(window)->mapToGlobal(QPoint(0, 0)), QPoint(10, 14));
+  const auto notices = [client] {
+    std::vector<std::string> names;
+    for (int i = 0; i < client->childCount(); ++i)
+      if (client->child(i)->role() == QAccessible::Notification)
+        names.push_back(client->child(i)->text(QAccessible::Name).toStdString());
+    return names;
+  };
+  EXPECT_TRUE(notices().empty()) << "a first painting is no change";
+
+  toPaint = {{200, 42, "12345"}, {10, 42, "Count:"}, {10, 14, "First line"}, {10, 28, ""}};
   InvalidateRect(window, nullptr, false);
   pumpMessages();
-  EXPECT_EQ(offeredLines(window), (std::vector<std::string>{"Count: 12345"}));
-  // The label stands where the line is painted and takes no clicks.
-  QAccessibleInterface *line = QAccessible::queryAccessibleInterface(clientOf(window))->child(0);
-  const QRect area = line->rect();
-  EXPECT_EQ(area.topLeft() - clientOf(window)->mapToGlobal(QPoint(0, 0)), QPoint(10, 42));
+  EXPECT_EQ(offeredLines(window), (std::vector<std::string>{"First line", "", "Count: 12345"}));
+  EXPECT_EQ(notices(), std::vector<std::string>{"Count: 12345"});
 }
 
 TEST_F(Painting, TextOutDrawsOnlyOnAPaintingsContext) {

@@ -66,6 +66,13 @@ int countOf(UINT message) {
                     [message](const Received &r) { return r.message == message; }));
 }
 
+// The command of the first WM_COMMAND received.
+WPARAM commandOf(const std::vector<Received> &log) {
+  const auto command = std::find_if(log.begin(), log.end(),
+                                    [](const Received &r) { return r.message == WM_COMMAND; });
+  return command != log.end() ? command->wParam : 0;
+}
+
 class WindowLayer : public testing::Test {
 protected:
   static void SetUpTestSuite() {
@@ -187,20 +194,41 @@ TEST_F(WindowLayer, OtherKeysGoOnToTheControlThatHasTheFocus) {
   EXPECT_TRUE(static_cast<QPushButton *>(widgetOf(push))->shortcut().isEmpty());
 }
 
-// Keys typed into another window (a help window, while it has the main window disabled)
-// still give the main window its commands.
-TEST_F(WindowLayer, KeysOfOtherWindowsGiveTheirCommandsToo) {
+// A window that hides or goes while it is active gives the activation back to the window that
+// was active when it was shown, so that the keys do not go nowhere.
+TEST_F(WindowLayer, AClosedWindowGivesTheActivationBackToTheOneItCameFrom) {
+  for (bool destroy : {false, true}) {
+    HWND other = CreateWindow("TestWClass", "Other", WS_POPUP | WS_CAPTION | WS_SYSMENU, 50, 50,
+                              200, 100, nullptr, nullptr, testInstance(), nullptr);
+    ShowWindow(other, SW_SHOWNORMAL);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widgetOf(other)));
+    if (destroy)
+      DestroyWindow(other);
+    else
+      ShowWindow(other, SW_HIDE);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(widgetOf(window))) << destroy;
+    DestroyWindow(other);
+  }
+}
+
+// Keys typed into another window give the main window its commands, but not while it is
+// disabled (by a help window): a disabled window reads as such and takes none.
+TEST_F(WindowLayer, KeysOfOtherWindowsGiveTheirCommandsUnlessItIsDisabled) {
   HWND other = CreateWindow("TestWClass", "Other", WS_POPUP | WS_CAPTION | WS_SYSMENU, 50, 50, 200,
                             100, nullptr, nullptr, testInstance(), nullptr);
   ShowWindow(other, SW_SHOWNORMAL);
-  EnableWindow(window, false);
-  received.clear();
-  QTest::keyClick(clientOf(other), Qt::Key_S);
-  pumpMessages(window, table);
-  ASSERT_EQ(countOf(WM_COMMAND), 1);
-  const auto command = std::find_if(received.begin(), received.end(),
-                                    [](const Received &r) { return r.message == WM_COMMAND; });
-  EXPECT_EQ(command->window, window);
+  for (bool enabled : {true, false}) {
+    EnableWindow(window, enabled);
+    received.clear();
+    QTest::keyClick(clientOf(other), Qt::Key_S);
+    QTest::keyClick(widgetOf(window), Qt::Key_S);
+    pumpMessages(window, table);
+    EXPECT_EQ(countOf(WM_COMMAND), enabled ? 2 : 0) << enabled;
+    for (const Received &r : received)
+      if (r.message == WM_COMMAND) {
+        EXPECT_EQ(r.window, window);
+      }
+  }
   EnableWindow(window, true);
   DestroyWindow(other);
 }
@@ -303,14 +331,22 @@ TEST_F(WindowLayer, ARepaintIsOneFrameAfterAllItsDrawings) {
 }
 
 TEST_F(WindowLayer, FocusChangesAskForTheFocusFrameOnly) {
+  // The window's first control has the focus from the start.
+  ASSERT_EQ(QApplication::focusWidget(), widgetOf(button));
+  HWND second = CreateWindow("Button", nullptr, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 100, 20, 60,
+                             40, window, buttonId + 1, testInstance(), nullptr);
+  pumpMessages(window, table);
   received.clear();
-  SetFocus(button);
+  SetFocus(second);
   pumpMessages(window, table);
   std::vector<Received> requests = drawRequests();
-  ASSERT_EQ(requests.size(), 1U);
-  EXPECT_EQ(requests[0].item.itemAction, ODA_FOCUS);
-  EXPECT_EQ(requests[0].item.itemState, ODS_FOCUS);
-  EXPECT_FALSE(requests[0].allWhite); // drawn over the picture, not onto white
+  ASSERT_EQ(requests.size(), 2U);
+  for (const Received &r : requests) {
+    EXPECT_EQ(r.item.itemAction, ODA_FOCUS);
+    EXPECT_EQ(r.item.itemState, r.item.CtlID == buttonId + 1 ? ODS_FOCUS : 0);
+    EXPECT_FALSE(r.allWhite); // drawn over the picture, not onto white
+  }
+  DestroyWindow(second);
 
   received.clear();
   SetFocus(window);
@@ -461,8 +497,7 @@ TEST_F(WindowLayer, MenuChoicesEnterTheMenuThenCommand) {
   sound->hide();
   pumpMessages(window, table);
   ASSERT_EQ(countOf(WM_COMMAND), 1);
-  EXPECT_EQ(received.back().message, WM_COMMAND);
-  EXPECT_EQ(received.back().wParam, 161U);
+  EXPECT_EQ(commandOf(received), 161U);
 }
 
 // A menu's choice may open a dialog while the window's frame is held back for drawings the
@@ -535,7 +570,7 @@ TEST_F(WindowLayer, KeysInAnOpenMenuBelongToTheMenu) {
   sound->hide();
   pumpMessages(window, table);
   ASSERT_EQ(countOf(WM_COMMAND), 1);
-  EXPECT_EQ(received.back().wParam, 160U);
+  EXPECT_EQ(commandOf(received), 160U);
 }
 
 TEST_F(WindowLayer, MessageBoxAnswers) {

@@ -64,12 +64,15 @@ inline void answerNextMessageBox(Qt::Key key, ShownBox *shown = nullptr) {
   poll->start();
 }
 
-// The names of the labels that a top-level window offers for its painted lines, in order.
+// The lines of the text that a top-level window offers for its painting, in order.
 inline std::vector<std::string> offeredLines(HWND window) {
   std::vector<std::string> lines;
   QAccessibleInterface *client = QAccessible::queryAccessibleInterface(clientOf(window));
   for (int i = 0; client != nullptr && i < client->childCount(); ++i)
-    if (client->child(i)->role() == QAccessible::StaticText)
-      lines.push_back(client->child(i)->text(QAccessible::Name).toStdString());
+    if (QAccessibleTextInterface *text = client->child(i)->textInterface()) {
+      const QString all = text->text(0, text->characterCount());
+      for (const QString &line : all.split(QLatin1Char('\n')))
+        lines.push_back(line.toStdString());
+    }
   return lines;
 }
