@@ -9,8 +9,10 @@ cd "$dir"
 skip=()
 if [ "${AURELOPHON_SANITIZE:-0}" = thread ]; then
   export TSAN_OPTIONS="suppressions=$PWD/../tests/tsan.supp ${TSAN_OPTIONS:-}"
-  # These cap the tool's address space, where ThreadSanitizer's shadow memory cannot fit;
-  # the tool runs on one thread.
-  skip=(-E '^ToolInput[.]')
+  # The tool's input tests cap its address space, where ThreadSanitizer's shadow memory
+  # cannot fit (the tool runs on one thread); the screen-reader checks drive the whole
+  # program through a session bus, within times for its speech that a build several times
+  # slower overruns, and their other threads are the bus's and the toolkit's.
+  skip=(-E '^(ToolInput|Accessibility)[.]')
 fi
 ctest --output-on-failure -j"$(nproc)" "${skip[@]}"

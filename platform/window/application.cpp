@@ -192,6 +192,10 @@ void finishWindowSystemStart() {
   // probe) comes before its first window, and the connection to the display is made in it
   // instead of ahead of it.
   startingApplication = true;
+  // Another platform than X may read the font configuration as it starts: it is then read
+  // first, not beside it.
+  if (!startsOnX())
+    fontConfigurationReader.join();
   application = new QApplication(*windowSystemArgc, windowSystemArgv);
   releaseHeldMessages();
   QApplication::setApplicationName(QStringLiteral("AURELOPHON"));
@@ -204,7 +208,8 @@ void finishWindowSystemStart() {
   installAccessibleFactory();
   // The brush of the window colour, handed out before there was a palette to read it from.
   GetSysColorBrush(COLOR_WINDOW);
-  fontConfigurationReader.join();
+  if (fontConfigurationReader.joinable())
+    fontConfigurationReader.join();
   // Without it every text still shows, in whatever font the system has, or as empty boxes.
   if (!QFontDatabase::families().contains(QString::fromLatin1(systemFontFamily)))
     std::fprintf(stderr,
