@@ -195,7 +195,7 @@ bool DestroyMenu(HMENU menu) {
 }
 
 HMENU GetMenu(HWND window) {
-  return window != nullptr ? window->menu : nullptr;
+  return isLive(window) ? window->menu : nullptr;
 }
 
 int CheckMenuItem(HMENU menu, UINT id, UINT check) {

@@ -411,6 +411,7 @@ TEST_F(WindowLayer, ClosingAsksTheProcedureWhichMayRefuseUnlessDisabled) {
   EXPECT_EQ(countOf(WM_DESTROY), 1);
   EXPECT_EQ(widgetOf(window), nullptr);
   EXPECT_EQ(widgetOf(button), nullptr);
+  EXPECT_EQ(GetMenu(window), nullptr) << "the handle of a window that is gone is refused";
 }
 
 TEST_F(WindowLayer, WindowWordsHoldWholeHandlesWithinTheClassBytes) {
