@@ -15,9 +15,11 @@
 #include <fontconfig/fontconfig.h>
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,12 +77,13 @@ private:
   double scale;
 };
 
+// What the message handler reads of the start: Qt may call it from any of its threads.
+std::atomic<bool> applicationMade{false};
+std::atomic<xcb_connection_t *> xConnection{nullptr};
+
 bool displayConnectionBroken() {
-  auto *x11 = application != nullptr
-                  ? application->nativeInterface<QNativeInterface::QX11Application>()
-                  : nullptr;
-  return x11 != nullptr && x11->connection() != nullptr &&
-         xcb_connection_has_error(x11->connection()) != 0;
+  xcb_connection_t *connection = xConnection.load();
+  return connection != nullptr && xcb_connection_has_error(connection) != 0;
 }
 
 void endWithMessage(const char *message, const char *detail) {
@@ -120,17 +123,22 @@ struct HeldMessage {
   QString category;
   QString text;
 };
+std::mutex heldMutex; // startingApplication and heldMessages
 bool startingApplication = false;
 std::vector<HeldMessage> heldMessages;
 
 void releaseHeldMessages() {
-  startingApplication = false;
-  for (const HeldMessage &held : heldMessages) {
-    const QByteArray category = held.category.toUtf8();
-    qtMessageHandler(held.type, QMessageLogContext(nullptr, 0, nullptr, category.constData()),
-                     held.text);
+  std::vector<HeldMessage> held;
+  {
+    std::lock_guard lock(heldMutex);
+    startingApplication = false;
+    held.swap(heldMessages);
   }
-  heldMessages.clear();
+  for (const HeldMessage &message : held) {
+    const QByteArray category = message.category.toUtf8();
+    qtMessageHandler(message.type, QMessageLogContext(nullptr, 0, nullptr, category.constData()),
+                     message.text);
+  }
 }
 
 // When the X server goes away, Qt warns and then ends the process from inside the event
@@ -140,7 +148,7 @@ void releaseHeldMessages() {
 void handleQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &text) {
   if (type != QtDebugMsg && type != QtInfoMsg && displayConnectionBroken())
     endWithMessage("the connection to the display was lost", "");
-  if (type == QtFatalMsg && application == nullptr) {
+  if (type == QtFatalMsg && !applicationMade.load()) {
     if (!startsOnX())
       endWithMessage("there is no display to open the window on: QT_QPA_PLATFORM=",
                      (platformName() + " cannot be opened").c_str());
@@ -151,14 +159,18 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext &context, const QS
       endWithMessage("there is no display to open the window on: nothing answers at DISPLAY=",
                      display);
   }
-  if (startingApplication) {
-    if (type != QtFatalMsg) {
+  bool starting = false;
+  {
+    std::lock_guard lock(heldMutex);
+    starting = startingApplication;
+    if (starting && type != QtFatalMsg) {
       heldMessages.push_back(HeldMessage{type, QString::fromUtf8(context.category), text});
       return;
     }
-    // An end that is not for want of a display: what Qt said before it tells why.
-    releaseHeldMessages();
   }
+  // An end that is not for want of a display: what Qt said before it tells why.
+  if (starting)
+    releaseHeldMessages();
   qtMessageHandler(type, context, text);
 }
 
@@ -191,12 +203,18 @@ void finishWindowSystemStart() {
   // Made here rather than at start: the program's first wait (the settling pause of its MIDI
   // probe) comes before its first window, and the connection to the display is made in it
   // instead of ahead of it.
-  startingApplication = true;
+  {
+    std::lock_guard lock(heldMutex);
+    startingApplication = true;
+  }
   // Another platform than X may read the font configuration as it starts: it is then read
   // first, not beside it.
   if (!startsOnX())
     fontConfigurationReader.join();
   application = new QApplication(*windowSystemArgc, windowSystemArgv);
+  if (auto *x11 = application->nativeInterface<QNativeInterface::QX11Application>())
+    xConnection.store(x11->connection());
+  applicationMade.store(true);
   releaseHeldMessages();
   QApplication::setApplicationName(QStringLiteral("AURELOPHON"));
   QApplication::setDesktopFileName(QStringLiteral("io.github.aurelophon.Aurelophon"));
@@ -243,7 +261,9 @@ void stopWindowSystem() {
     fontConfigurationReader.join();
   while (!liveWindows().empty())
     DestroyWindow(liveWindows().back());
+  qInstallMessageHandler(qtMessageHandler);
+  applicationMade.store(false);
+  xConnection.store(nullptr);
   delete application;
   application = nullptr;
-  qInstallMessageHandler(qtMessageHandler);
 }
