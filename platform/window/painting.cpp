@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QWindow>
 
@@ -174,6 +175,9 @@ void offerText(Window *w, const QStringList &before) {
 // Uncovering or mapping a window owes it a painting, as on any desktop without retained
 // windows; the procedure's WM_PAINT then runs from the message loop.
 class ExposureWatch final : public QObject {
+public:
+  explicit ExposureWatch(QObject *owner) : QObject(owner) {}
+
 protected:
   bool eventFilter(QObject *object, QEvent *event) override {
     if (event->type() != QEvent::Expose || !static_cast<QWindow *>(object)->isExposed())
@@ -194,12 +198,15 @@ void windowlayer::owePaint(Window *w) {
 }
 
 void windowlayer::watchExposure(Window *w) {
-  static ExposureWatch watch;
+  // Owned by the application, so that it goes with it rather than after it.
+  static QPointer<ExposureWatch> watch;
+  if (watch == nullptr)
+    watch = new ExposureWatch(QCoreApplication::instance());
   QWindow *handle = w->widget != nullptr ? w->widget->windowHandle() : nullptr;
   if (handle == nullptr)
     return;
-  handle->removeEventFilter(&watch);
-  handle->installEventFilter(&watch);
+  handle->removeEventFilter(watch);
+  handle->installEventFilter(watch);
 }
 
 bool windowlayer::takeOwedWindowPaint(MSG *message, const Window *held) {
