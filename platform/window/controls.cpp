@@ -414,17 +414,13 @@ HWND GetDlgItem(HWND dialog, int id) {
   return nullptr;
 }
 
-void SetDlgItemText(HWND dialog, int id, const char *text) {
-  SetWindowText(GetDlgItem(dialog, id), text);
-}
-
 void SetDlgItemInt(HWND dialog, int id, UINT value, bool isSigned) {
   char text[16];
   if (isSigned)
     std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
   else
     std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(value));
-  SetDlgItemText(dialog, id, text);
+  SetWindowText(GetDlgItem(dialog, id), text);
 }
 
 namespace {

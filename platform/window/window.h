@@ -33,10 +33,6 @@ constexpr std::uint16_t LOWORD(LPARAM value) {
 constexpr std::uint16_t HIWORD(LPARAM value) {
   return static_cast<std::uint16_t>((value >> 16) & 0xFFFF);
 }
-constexpr LPARAM MAKELONG(std::uint16_t low, std::uint16_t high) {
-  return static_cast<LPARAM>(static_cast<std::uint32_t>(low) |
-                             (static_cast<std::uint32_t>(high) << 16));
-}
 
 // Messages.
 inline constexpr UINT WM_CREATE = 0x0001;
@@ -142,11 +138,7 @@ struct TEXTMETRIC {
 // the program does before its first wait or window runs before the connection to the display.
 // stopWindowSystem undoes it.
 void startWindowSystem(int &argc, char **argv);
-// Connects to the display, waits for the font configuration read at start, says once when
-// the system font is missing, and readies what the first window's menu bar needs. The first
-// call that needs the window system (the first wait, window, dialog, message box,
-// message loop or measurement) makes it; after that it returns at once.
-void finishWindowSystemStart();
+// Destroys the windows left and ends the window system, at the program's end.
 void stopWindowSystem();
 
 // False when a class of that name exists already or the record lacks a procedure or name.
@@ -165,19 +157,16 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
 bool DestroyWindow(HWND window);
 // The default handling: WM_CLOSE destroys the window, everything else returns 0.
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Calls the window's procedure at once and gives its result; 0 for a null or dead handle.
-LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Waits for the next message, serving the window system meanwhile; false for WM_QUIT, whose
 // wParam is the exit code. Key presses arrive as WM_CHAR (a character) or WM_KEYDOWN, button
 // clicks and menu choices as WM_COMMAND, pending repaints as WM_PAINT last (owner-drawn
 // buttons first, then top-level windows).
 bool GetMessage(MSG *message, HWND window, UINT first, UINT last);
-// GetMessage without the wait: false when no message is queued or owed (WM_QUIT included).
-bool PeekMessage(MSG *message);
 // For a WM_CHAR matching an entry of the table: sends WM_COMMAND with the entry's command
 // to window and gives 1 (the message is then done); otherwise 0.
 int TranslateAccelerator(HWND window, HACCEL table, MSG *message);
+// Turns nothing into characters: keys arrive as WM_CHAR already. Gives false.
 bool TranslateMessage(const MSG *message);
 // Delivers the message: a key to the control that had the focus, others to their procedure.
 LRESULT DispatchMessage(const MSG *message);
@@ -205,25 +194,25 @@ void MarkAsStatusLine(HWND window);
 HWND SetFocus(HWND window);
 // Has the window (rect null: all of it) drawn anew; owner-drawn buttons inside it, too.
 void InvalidateRect(HWND window, const RECT *rect, bool erase);
+// One of the window words the class gave it (cbWndExtra); 0 outside them.
 LONG GetWindowLong(HWND window, int offset);
 // Gives the word's previous value; offsets outside the class's words do nothing (0).
 LONG SetWindowLong(HWND window, int offset, LONG value);
 
-HMENU LoadMenu(HINSTANCE instance, const char *name);
-// A menu that belongs to no window.
-HMENU CreateMenu();
-// A window's menu goes with the window; others go with this.
-bool DestroyMenu(HMENU menu);
+// The window's menu, as its class named it; null without one or for a dead handle.
 HMENU GetMenu(HWND window);
 // Sets or clears the check mark of the item with that command id; gives the previous state
 // (MF_CHECKED or MF_UNCHECKED), -1 when no item has that id.
 int CheckMenuItem(HMENU menu, UINT id, UINT check);
 
+// The module's accelerator table and icon of that name, a system cursor (IDC_ARROW,
+// IDC_WAIT); null when the module has none of that name.
 HACCEL LoadAccelerators(HINSTANCE instance, const char *name);
 HICON LoadIcon(HINSTANCE instance, const char *name);
 HCURSOR LoadCursor(HINSTANCE instance, int id);
 // Shows the cursor over the program's windows at once; gives the previous one.
 HCURSOR SetCursor(HCURSOR cursor);
+// Brushes for a class's background: a stock one (WHITE_BRUSH), or a system colour's.
 HBRUSH GetStockBrush(int which);
 HBRUSH GetSysColorBrush(int colour);
 
@@ -231,10 +220,12 @@ HBRUSH GetSysColorBrush(int colour);
 // IDCANCEL; closing the box counts as its Cancel, or as OK when it has only OK).
 int MessageBox(HWND owner, const char *text, const char *caption, UINT type);
 
+// The screen's size in pixels (SM_CXSCREEN, SM_CYSCREEN) or a caption's height (SM_CYCAPTION).
 int GetSystemMetrics(int which);
 // A display context of the window (a surface without pixels, for compatible contexts and
 // text metrics); release it with ReleaseDC.
 HDC GetDC(HWND window);
+// Gives 1 when dc was the window's, 0 otherwise.
 int ReleaseDC(HWND window, HDC dc);
 // LOGPIXELSX and LOGPIXELSY: dots per inch of the system font, the screen's resolution at
 // the desktop's scale (96 on a 96-dpi screen at scale 1); 0 for any other index.
@@ -262,6 +253,7 @@ struct PAINTSTRUCT {
 };
 // Null for a child control or a dead handle.
 HDC BeginPaint(HWND window, PAINTSTRUCT *paint);
+// Ends the painting BeginPaint began; what it drew goes on screen where it differs.
 void EndPaint(HWND window, const PAINTSTRUCT *paint);
 // Colours of the text and of the box behind it, for the TextOut calls that follow on a
 // painting's context; each gives the previous colour.
@@ -328,14 +320,14 @@ int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC
 // Ends the dialog's modal loop once the procedure returns; DialogBox then gives result.
 bool EndDialog(HWND dialog, int result);
 
+// The dialog's control of that id; null when there is none.
 HWND GetDlgItem(HWND dialog, int id);
-void SetDlgItemText(HWND dialog, int id, const char *text);
 // The value as decimal text, as a signed number when isSigned.
 void SetDlgItemInt(HWND dialog, int id, UINT value, bool isSigned);
 // Checks the radio button check among the controls first..last and clears the others.
 void CheckRadioButton(HWND dialog, int first, int last, int check);
+// Sets a check box's mark: BST_CHECKED or BST_UNCHECKED.
 void CheckDlgButton(HWND dialog, int id, UINT check);
-UINT IsDlgButtonChecked(HWND dialog, int id);
 // GWW_ID: a control's id; other offsets give 0.
 std::uint16_t GetWindowWord(HWND window, int offset);
 
@@ -344,8 +336,8 @@ std::uint16_t GetWindowWord(HWND window, int offset);
 void SetScrollRange(HWND window, int bar, int minimum, int maximum, bool redraw);
 // Gives the previous position; the position is kept within the range.
 int SetScrollPos(HWND window, int bar, int position, bool redraw);
-int GetScrollPos(HWND window, int bar);
 
 // The window's outer rectangle on the screen, frame and caption included.
 void GetWindowRect(HWND window, RECT *rect);
+// Moves the rectangle by dx, dy.
 void OffsetRect(RECT *rect, int dx, int dy);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/window/window.h"
+#include "platform/window/window_probes.h"
 
 #include <QAbstractButton>
 #include <QFont>

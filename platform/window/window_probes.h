@@ -1,5 +1,6 @@
-// What only the tests look at: the Qt widgets behind the handles, for tests that drive them
-// with real events, and the state of menus. The program never includes this header.
+// What only the tests look at, and the window layer itself: the Qt widgets behind the
+// handles, for tests that drive them with real events, the state of menus and controls, and
+// the calls that only tests make. The program never includes this header.
 #pragma once
 
 #include "platform/window/window.h"
@@ -10,6 +11,31 @@
 
 class QWidget;
 class QMenuBar;
+
+constexpr LPARAM MAKELONG(std::uint16_t low, std::uint16_t high) {
+  return static_cast<LPARAM>(static_cast<std::uint32_t>(low) |
+                             (static_cast<std::uint32_t>(high) << 16));
+}
+
+// Connects to the display, waits for the font configuration read at start, says once when
+// the system font is missing, and readies what the first window's menu bar needs. The first
+// call that needs the window system (the first wait, window, dialog, message box,
+// message loop or measurement) makes it; after that it returns at once.
+void finishWindowSystemStart();
+// Calls the window's procedure at once and gives its result; 0 for a null or dead handle.
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// GetMessage without the wait: false when no message is queued or owed (WM_QUIT included).
+bool PeekMessage(MSG *message);
+// The module's menu of that name, belonging to no window; null when there is none.
+HMENU LoadMenu(HINSTANCE instance, const char *name);
+// A menu that belongs to no window.
+HMENU CreateMenu();
+// A window's menu goes with the window; others go with this.
+bool DestroyMenu(HMENU menu);
+// BST_CHECKED or BST_UNCHECKED for a radio button or check box of the dialog.
+UINT IsDlgButtonChecked(HWND dialog, int id);
+// A scroll bar control's position.
+int GetScrollPos(HWND window, int bar);
 
 // The frame of a top-level window, or the control itself; null for a dead handle.
 QWidget *widgetOf(HWND window);

@@ -2,6 +2,7 @@
 // program of its own: the window system reads the settings when it starts.
 #include "platform/window/desktop_scale.h"
 #include "platform/window/window.h"
+#include "platform/window/window_probes.h"
 
 #include <QApplication>
 #include <QFont>

@@ -3,6 +3,7 @@
 // no display, and what it made then still holds once the window system is there. A program
 // of its own, since the connection is made once a process.
 #include "platform/window/window.h"
+#include "platform/window/window_probes.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 

@@ -1,5 +1,6 @@
 // The main of the window tests: the window system runs for the whole test program.
 #include "platform/window/window.h"
+#include "platform/window/window_probes.h"
 
 #include <gtest/gtest.h>
 
