@@ -180,8 +180,12 @@ void scheduleModalDraws() {
 
 } // namespace
 
+bool loopTakesDrawings() {
+  return loopPumping > 0 && waitDepth == 0 && modalDepth == 0;
+}
+
 bool holdsFrame(const Window *top) {
-  if (loopPumping == 0 || waitDepth > 0 || modalDepth > 0)
+  if (!loopTakesDrawings())
     return false;
   for (Window *w : liveWindows())
     if (drawable(w) && topLevelOf(w) == top)

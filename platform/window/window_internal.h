@@ -123,13 +123,16 @@ public:
 
 // A top-level window goes on screen in whole frames: while the message loop still owes
 // drawings of its owner-drawn buttons, Qt's repaints and exposures of it are held back, and
-// released in one frame once those drawings are done.
+// released in one frame once those drawings are done. So is the repaint that Qt makes at
+// once when the window system resizes the window, before the buttons that its WM_SIZE lays
+// out have been drawn anew.
 class FrameWidget final : public QWidget, public WindowWidget {
 public:
   explicit FrameWidget(Window *w);
   QMenuBar *menuBar = nullptr;
   bool updateHeld = false;
   bool exposeHeld = false;
+  bool resizeHeld = false;
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -193,9 +196,11 @@ void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Whether the button owes a drawing that the message loop can make now: it is visible and
 // its window is not minimised.
 bool drawable(const Window *w);
-// Whether Qt's events are being handled for the program's own message loop (not in a wait
-// or a modal loop) while that loop owes a drawing of one of top's owner-drawn buttons that
-// it can make now: then top's frames are held back.
+// Whether Qt's events are being handled for the program's own message loop, not in a wait
+// or a modal loop: that loop makes the owed drawings next, and releases the frames held.
+bool loopTakesDrawings();
+// Whether the program's loop owes a drawing of one of top's owner-drawn buttons that it can
+// make now: then top's frames are held back.
 bool holdsFrame(const Window *top);
 // Puts on screen what was drawn since the last frame, one frame for each top-level window:
 // now (before a wait), or by releasing the frames held back while drawings were owed.

@@ -177,6 +177,18 @@ void refreshVisibleButtons() {
       refreshShown(w);
 }
 
+// A resize held back gives the window its repaint again: what it left to paint goes out with
+// the next repaint, which the caller makes.
+void releaseResize(FrameWidget *frame) {
+  if (!frame->resizeHeld)
+    return;
+  frame->resizeHeld = false;
+  // Unless the window was hidden or minimised since, as Qt would have it then.
+  if (const QWindow *window = frame->windowHandle(); window != nullptr && window->isExposed())
+    frame->setAttribute(Qt::WA_Mapped);
+  frame->updateHeld = true;
+}
+
 // An exposure held back is delivered now, over the whole window.
 bool releaseExpose(FrameWidget *frame) {
   if (!frame->exposeHeld)
@@ -194,22 +206,31 @@ bool releaseExpose(FrameWidget *frame) {
 
 void presentDrawingsNow() {
   refreshVisibleButtons();
-  for (Window *w : liveWindows())
-    if (FrameWidget *frame = frameOf(w); frame != nullptr && !releaseExpose(frame)) {
+  for (Window *w : liveWindows()) {
+    FrameWidget *frame = frameOf(w);
+    if (frame == nullptr)
+      continue;
+    releaseResize(frame);
+    if (!releaseExpose(frame)) {
       frame->updateHeld = false;
       QEvent update(QEvent::UpdateRequest);
       QCoreApplication::sendEvent(frame, &update);
     }
+  }
 }
 
 void releaseHeldFrames() {
   refreshVisibleButtons();
-  for (Window *w : liveWindows())
-    if (FrameWidget *frame = frameOf(w);
-        frame != nullptr && !releaseExpose(frame) && frame->updateHeld) {
+  for (Window *w : liveWindows()) {
+    FrameWidget *frame = frameOf(w);
+    if (frame == nullptr)
+      continue;
+    releaseResize(frame);
+    if (!releaseExpose(frame) && frame->updateHeld) {
       frame->updateHeld = false;
       QCoreApplication::postEvent(frame, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     }
+  }
 }
 
 } // namespace windowlayer
@@ -291,6 +312,14 @@ bool FrameWidget::event(QEvent *event) {
 }
 
 bool FrameWidget::eventFilter(QObject *watched, QEvent *event) {
+  // Qt repaints a resized window and puts it on screen while handling the resize, which
+  // would show the buttons as they were drawn before the WM_SIZE moved them. As for an
+  // unmapped window, it then keeps what waits to be painted, until the loop releases it.
+  if (event->type() == QEvent::Resize && watched == windowHandle() && loopTakesDrawings()) {
+    resizeHeld = true;
+    setAttribute(Qt::WA_Mapped, false);
+    return false;
+  }
   if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() &&
       holdsFrame(record)) {
     exposeHeld = true;
