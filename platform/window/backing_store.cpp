@@ -174,10 +174,16 @@ void showButtonPixels(const Window *w, QPainter &painter, const QRegion &region)
     endRows(target);
     return;
   }
-  painter.fillRect(region.boundingRect(), QColor(Qt::white));
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(Qt::black));
-  painter.drawRects(w->blackRects.data(), static_cast<int>(w->blackRects.size()));
+  // Elsewhere the pixels are a grey image, which any device takes.
+  const QImage pixels(w->pixels.data(), w->pixelWidth, w->pixelHeight, w->pixelWidth,
+                      QImage::Format_Grayscale8);
+  const QRect drawn(0, 0, w->pixelWidth, w->pixelHeight);
+  for (const QRect &r : region & w->widget->rect()) {
+    if (const QRect inside = r & drawn; !inside.isEmpty())
+      painter.drawImage(inside.topLeft(), pixels, inside);
+    for (const QRect &outside : QRegion(r) - drawn)
+      painter.fillRect(outside, QColor(Qt::white));
+  }
 }
 
 void fillOpaque(QPainter &painter, const QRegion &region, QSize size, QColor colour) {

@@ -209,11 +209,16 @@ void drawItem(Window *w, std::uint16_t action) {
     return;
   const int width = widget->width();
   const int height = widget->height();
+  // A drawing of another size is shown whole.
   if (width != w->pixelWidth || height != w->pixelHeight) {
-    w->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    w->pixels.assign(count, 255);
+    w->shownPixels.assign(count, 255);
     w->pixelWidth = width;
     w->pixelHeight = height;
     w->drawnArea = QRect();
+    w->unshownArea = QRect();
+    widget->update();
   }
   // A whole item is drawn onto white: the owner draws only the black of its picture. Outside
   // the area drawn since the last erase the pixels are white already.
@@ -223,6 +228,7 @@ void drawItem(Window *w, std::uint16_t action) {
       std::uint8_t *row = w->pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
       std::fill(row + area.left(), row + area.right() + 1, std::uint8_t{255});
     }
+    w->unshownArea |= area;
     w->drawnArea = QRect();
   }
   DRAWITEMSTRUCT item;
@@ -233,16 +239,16 @@ void drawItem(Window *w, std::uint16_t action) {
       (static_cast<QAbstractButton *>(widget)->isDown() ? ODS_SELECTED : 0));
   item.hDC = CreateSurfaceDC(w->pixels.empty() ? nullptr : w->pixels.data(), width, height);
   item.rcItem = RECT{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
-  w->shownCurrent = false;
   w->drawingDC = item.hDC;
   Window *owner = w->parent;
   SendMessage(owner, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&item));
   // The owner may have waited meanwhile, which showed the drawing as it was then: what it
   // drew after is shown too.
   if (isLive(w) && w->widget != nullptr) {
-    w->drawnArea = drawnAreaOf(w);
+    const QRect written = writtenArea(item.hDC);
+    w->drawnArea |= written;
+    w->unshownArea |= written;
     w->drawingDC = nullptr;
-    w->shownCurrent = false;
     refreshShown(w);
   }
   DeleteDC(item.hDC);

@@ -90,20 +90,15 @@ struct Window {
   QPointer<QWidget> widget;  // the frame of a top-level window, or the control
   QWidget *client = nullptr; // a top-level window's client area
   bool sizePending = false;  // a WM_SIZE held back during a wait
-  // Owner-drawn buttons: the button's pixels, the drawing that they still owe, and the black
-  // of the pixels as rectangles, found once after each drawing, so that painting the button
-  // is a white fill and a few black ones, and only where a drawing changed something.
+  // Owner-drawn buttons: the button's pixels, the drawing that they still owe, and a copy of
+  // the pixels as last put on screen, so that only what a drawing changed is painted again.
   std::vector<std::uint8_t> pixels;
+  std::vector<std::uint8_t> shownPixels;
   int pixelWidth = 0;
   int pixelHeight = 0;
-  std::vector<QRect> blackRects;    // in the order of their top left corners, row by row
-  std::vector<QRect> previousRects; // those of the drawing before
-  QSize rectsSize;                  // the size of the pixels that blackRects describe
-  std::vector<int> openRects;       // while finding them: the rectangles that reach the last row
-  std::vector<int> nextOpenRects;
-  bool shownCurrent = false; // blackRects show the pixels as they are now
-  QRect drawnArea;           // holds every pixel drawn since the last erase to white
-  HDC drawingDC = nullptr;   // the context of a drawing under way
+  QRect unshownArea;       // holds every pixel that may differ from its shown copy
+  QRect drawnArea;         // holds every pixel drawn since the last erase to white
+  HDC drawingDC = nullptr; // the context of a drawing under way
   bool drawOwed = false;
   bool focusDrawOwed = false;
   bool statusLine = false; // a static text whose changes are announced
@@ -206,15 +201,14 @@ bool holdsFrame(const Window *top);
 // now (before a wait), or by releasing the frames held back while drawings were owed.
 void presentDrawingsNow();
 void releaseHeldFrames();
-// Brings an owner-drawn button's black rectangles up to date with its pixels.
+// Has Qt repaint the area where an owner-drawn button's pixels differ from what was shown.
 void refreshShown(Window *w);
 // Paints the region (in the button's coordinates) of an owner-drawn button from its pixels.
 void showButtonPixels(const Window *w, QPainter &painter, const QRegion &region);
 // Fills the region (in the coordinates of a widget of that size) with an opaque colour.
 void fillOpaque(QPainter &painter, const QRegion &region, QSize size, QColor colour);
-// Where a button's pixels may be black: what was drawn since the last erase, and by the
-// drawing under way.
-QRect drawnAreaOf(const Window *w);
+// What a drawing context has written to, in its pixels' coordinates; empty for none.
+QRect writtenArea(HDC dc);
 // Marks an owner-drawn button for a whole drawing from the message loop.
 void requestDraw(Window *w);
 void requestFocusDraw(Window *w);

@@ -19,10 +19,6 @@
 #include <cstring>
 #include <memory>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace windowlayer {
 
 std::vector<Window *> &liveWindows() {
@@ -62,104 +58,33 @@ void sendPendingSizes() {
       sendSize(liveWindows()[i]);
 }
 
-namespace {
-
-// The first pixel at or after x in [x, width) that is black (black true) or white.
-int nextPixel(const std::uint8_t *row, int x, int width, bool black) {
-#if defined(__SSE2__)
-  // Sixteen at a time across the long white stretches and the long black lines.
-  const int skipped = black ? 0 : 0xFFFF; // the black mask of sixteen pixels passed over
-  for (; x + 16 <= width; x += 16) {
-    const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
-    const int change = _mm_movemask_epi8(_mm_cmpeq_epi8(grey, _mm_setzero_si128())) ^ skipped;
-    if (change != 0)
-      return x + __builtin_ctz(static_cast<unsigned>(change));
-  }
-#endif
-  while (x < width && (row[x] == 0) != black)
-    ++x;
-  return x;
-}
-
-// The area where two lists of black rectangles (each in the order of their top left
-// corners) differ: it covers every pixel that is black in one and white in the other.
-QRect changedArea(const std::vector<QRect> &before, const std::vector<QRect> &after) {
-  const auto earlier = [](const QRect &a, const QRect &b) {
-    return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
-  };
-  QRect area;
-  std::size_t i = 0, j = 0;
-  while (i < before.size() || j < after.size()) {
-    if (j == after.size() || (i < before.size() && earlier(before[i], after[j]))) {
-      area |= before[i++];
-    } else if (i == before.size() || earlier(after[j], before[i])) {
-      area |= after[j++];
-    } else {
-      if (before[i] != after[j])
-        area |= before[i] | after[j];
-      ++i;
-      ++j;
-    }
-  }
-  return area;
-}
-
-} // namespace
-
-QRect drawnAreaOf(const Window *w) {
-  QRect area = w->drawnArea;
-  if (w->drawingDC != nullptr) {
-    const RECT written = GetWrittenBounds(w->drawingDC);
-    if (written.right > written.left)
-      area |=
-          QRect(QPoint(written.left, written.top), QPoint(written.right - 1, written.bottom - 1));
-  }
-  return area;
+QRect writtenArea(HDC dc) {
+  if (dc == nullptr)
+    return QRect();
+  const RECT written = GetWrittenBounds(dc);
+  if (written.right <= written.left)
+    return QRect();
+  return QRect(QPoint(written.left, written.top), QPoint(written.right - 1, written.bottom - 1));
 }
 
 void refreshShown(Window *w) {
-  if (w->shownCurrent || w->widget == nullptr)
+  const QRect area = w->unshownArea | writtenArea(w->drawingDC);
+  if (area.isEmpty() || w->widget == nullptr)
     return;
-  w->shownCurrent = true;
-  // The black runs of each row, merged downwards where a run repeats exactly in the next
-  // row: staff lines, stems and glyphs become a few thousand rectangles at most.
-  w->previousRects.swap(w->blackRects);
-  std::vector<QRect> &rects = w->blackRects;
-  rects.clear();
-  std::vector<int> &open = w->openRects; // rectangles that reach the row above, by x
-  std::vector<int> &next = w->nextOpenRects;
-  open.clear();
-  // Only where something was drawn: everywhere else the pixels are white.
-  const QRect area = drawnAreaOf(w);
-  const int begin = area.left(), end = area.right() + 1;
+  w->unshownArea = QRect();
+  // The rows where the pixels differ from their shown copy, which takes them: a button drawn
+  // again alike has nothing to repaint.
+  const auto width = static_cast<std::size_t>(area.width());
+  QRect changed;
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    const std::uint8_t *row = w->pixels.data() + static_cast<std::ptrdiff_t>(y) * w->pixelWidth;
-    next.clear();
-    std::size_t candidate = 0;
-    for (int x = nextPixel(row, begin, end, true); x < end; x = nextPixel(row, x, end, true)) {
-      const int runEnd = nextPixel(row, x, end, false);
-      while (candidate < open.size() && rects[open[candidate]].left() < x)
-        ++candidate;
-      if (candidate < open.size() && rects[open[candidate]].left() == x &&
-          rects[open[candidate]].right() == runEnd - 1) {
-        rects[open[candidate]].setBottom(y);
-        next.push_back(open[candidate]);
-      } else {
-        next.push_back(static_cast<int>(rects.size()));
-        rects.emplace_back(x, y, runEnd - x, 1);
-      }
-      x = runEnd;
+    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * w->pixelWidth + area.left();
+    if (std::memcmp(w->pixels.data() + at, w->shownPixels.data() + at, width) != 0) {
+      std::memcpy(w->shownPixels.data() + at, w->pixels.data() + at, width);
+      changed |= QRect(area.left(), y, area.width(), 1);
     }
-    open.swap(next);
   }
-  // What is on screen already stays; a drawing of another size is shown whole.
-  const QSize size(w->pixelWidth, w->pixelHeight);
-  if (size != w->rectsSize) {
-    w->rectsSize = size;
-    w->widget->update();
-  } else if (const QRect changed = changedArea(w->previousRects, rects); !changed.isEmpty()) {
+  if (!changed.isEmpty())
     w->widget->update(changed);
-  }
 }
 
 namespace {
@@ -172,8 +97,7 @@ FrameWidget *frameOf(Window *w) {
 // The visible buttons drawn since they were last shown are marked for painting.
 void refreshVisibleButtons() {
   for (Window *w : liveWindows())
-    if (w->kind == Window::ownerDrawButton && !w->shownCurrent && w->widget != nullptr &&
-        w->widget->isVisible())
+    if (w->kind == Window::ownerDrawButton && w->widget != nullptr && w->widget->isVisible())
       refreshShown(w);
 }
 
