@@ -67,24 +67,53 @@ QRect writtenArea(HDC dc) {
   return QRect(QPoint(written.left, written.top), QPoint(written.right - 1, written.bottom - 1));
 }
 
+namespace {
+
+// The first column in [from, limit) where two rows differ, or limit.
+int firstDifference(const std::uint8_t *a, const std::uint8_t *b, int from, int limit) {
+  for (; from + 8 <= limit && std::memcmp(a + from, b + from, 8) == 0; from += 8) {
+  }
+  while (from < limit && a[from] == b[from])
+    ++from;
+  return from;
+}
+
+// The last column in (limit, from] where two rows differ, or limit.
+int lastDifference(const std::uint8_t *a, const std::uint8_t *b, int from, int limit) {
+  for (; from - 8 >= limit && std::memcmp(a + from - 7, b + from - 7, 8) == 0; from -= 8) {
+  }
+  while (from > limit && a[from] == b[from])
+    --from;
+  return from;
+}
+
+} // namespace
+
 void refreshShown(Window *w) {
   const QRect area = w->unshownArea | writtenArea(w->drawingDC);
   if (area.isEmpty() || w->widget == nullptr)
     return;
   w->unshownArea = QRect();
-  // The rows where the pixels differ from their shown copy, which takes them: a button drawn
-  // again alike has nothing to repaint.
+  // What differs from the shown copy, which takes it: a button drawn again alike has nothing
+  // to repaint, and a new test repaints its notes but not the clef before them.
   const auto width = static_cast<std::size_t>(area.width());
-  QRect changed;
+  int top = -1, bottom = -1;
+  int left = area.right() + 1, right = area.left() - 1;
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * w->pixelWidth + area.left();
-    if (std::memcmp(w->pixels.data() + at, w->shownPixels.data() + at, width) != 0) {
-      std::memcpy(w->shownPixels.data() + at, w->pixels.data() + at, width);
-      changed |= QRect(area.left(), y, area.width(), 1);
-    }
+    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w->pixelWidth;
+    const std::uint8_t *now = w->pixels.data() + row;
+    std::uint8_t *shown = w->shownPixels.data() + row;
+    if (std::memcmp(now + area.left(), shown + area.left(), width) == 0)
+      continue;
+    // Columns are looked for only outside those found changed already.
+    left = firstDifference(now, shown, area.left(), left);
+    right = lastDifference(now, shown, area.right(), right);
+    std::memcpy(shown + area.left(), now + area.left(), width);
+    top = top < 0 ? y : top;
+    bottom = y;
   }
-  if (!changed.isEmpty())
-    w->widget->update(changed);
+  if (top >= 0)
+    w->widget->update(QRect(QPoint(left, top), QPoint(right, bottom)));
 }
 
 namespace {
