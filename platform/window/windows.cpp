@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QExposeEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenu>
@@ -58,132 +57,8 @@ void sendPendingSizes() {
       sendSize(liveWindows()[i]);
 }
 
-QRect writtenArea(HDC dc) {
-  if (dc == nullptr)
-    return QRect();
-  const RECT written = GetWrittenBounds(dc);
-  if (written.right <= written.left)
-    return QRect();
-  return QRect(QPoint(written.left, written.top), QPoint(written.right - 1, written.bottom - 1));
-}
-
-namespace {
-
-// The first column in [from, limit) where two rows differ, or limit.
-int firstDifference(const std::uint8_t *a, const std::uint8_t *b, int from, int limit) {
-  for (; from + 8 <= limit && std::memcmp(a + from, b + from, 8) == 0; from += 8) {
-  }
-  while (from < limit && a[from] == b[from])
-    ++from;
-  return from;
-}
-
-// The last column in (limit, from] where two rows differ, or limit.
-int lastDifference(const std::uint8_t *a, const std::uint8_t *b, int from, int limit) {
-  for (; from - 8 >= limit && std::memcmp(a + from - 7, b + from - 7, 8) == 0; from -= 8) {
-  }
-  while (from > limit && a[from] == b[from])
-    --from;
-  return from;
-}
-
-} // namespace
-
-void refreshShown(Window *w) {
-  const QRect area = w->unshownArea | writtenArea(w->drawingDC);
-  if (area.isEmpty() || w->widget == nullptr)
-    return;
-  w->unshownArea = QRect();
-  // What differs from the shown copy, which takes it: a button drawn again alike has nothing
-  // to repaint, and a new test repaints its notes but not the clef before them.
-  const auto width = static_cast<std::size_t>(area.width());
-  int top = -1, bottom = -1;
-  int left = area.right() + 1, right = area.left() - 1;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * w->pixelWidth;
-    const std::uint8_t *now = w->pixels.data() + row;
-    std::uint8_t *shown = w->shownPixels.data() + row;
-    if (std::memcmp(now + area.left(), shown + area.left(), width) == 0)
-      continue;
-    // Columns are looked for only outside those found changed already.
-    left = firstDifference(now, shown, area.left(), left);
-    right = lastDifference(now, shown, area.right(), right);
-    std::memcpy(shown + area.left(), now + area.left(), width);
-    top = top < 0 ? y : top;
-    bottom = y;
-  }
-  if (top >= 0)
-    w->widget->update(QRect(QPoint(left, top), QPoint(right, bottom)));
-}
-
-namespace {
-
-// Null for a dialog: a top-level window too, but a widget of another kind.
 FrameWidget *frameOf(Window *w) {
   return w->kind == Window::topLevel ? dynamic_cast<FrameWidget *>(w->widget.data()) : nullptr;
-}
-
-// The visible buttons drawn since they were last shown are marked for painting.
-void refreshVisibleButtons() {
-  for (Window *w : liveWindows())
-    if (w->kind == Window::ownerDrawButton && w->widget != nullptr && w->widget->isVisible())
-      refreshShown(w);
-}
-
-// A resize held back gives the window its repaint again: what it left to paint goes out with
-// the next repaint, which the caller makes.
-void releaseResize(FrameWidget *frame) {
-  if (!frame->resizeHeld)
-    return;
-  frame->resizeHeld = false;
-  // Unless the window was hidden or minimised since, as Qt would have it then.
-  if (const QWindow *window = frame->windowHandle(); window != nullptr && window->isExposed())
-    frame->setAttribute(Qt::WA_Mapped);
-  frame->updateHeld = true;
-}
-
-// An exposure held back is delivered now, over the whole window.
-bool releaseExpose(FrameWidget *frame) {
-  if (!frame->exposeHeld)
-    return false;
-  frame->exposeHeld = false;
-  QWindow *window = frame->windowHandle();
-  if (window == nullptr || !window->isExposed())
-    return false;
-  QExposeEvent expose(QRect(QPoint(), window->size()));
-  QCoreApplication::sendEvent(window, &expose);
-  return true;
-}
-
-} // namespace
-
-void presentDrawingsNow() {
-  refreshVisibleButtons();
-  for (Window *w : liveWindows()) {
-    FrameWidget *frame = frameOf(w);
-    if (frame == nullptr)
-      continue;
-    releaseResize(frame);
-    if (!releaseExpose(frame)) {
-      frame->updateHeld = false;
-      QEvent update(QEvent::UpdateRequest);
-      QCoreApplication::sendEvent(frame, &update);
-    }
-  }
-}
-
-void releaseHeldFrames() {
-  refreshVisibleButtons();
-  for (Window *w : liveWindows()) {
-    FrameWidget *frame = frameOf(w);
-    if (frame == nullptr)
-      continue;
-    releaseResize(frame);
-    if (!releaseExpose(frame) && frame->updateHeld) {
-      frame->updateHeld = false;
-      QCoreApplication::postEvent(frame, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-    }
-  }
 }
 
 } // namespace windowlayer
@@ -333,34 +208,6 @@ void PushButtonWidget::keyPressEvent(QKeyEvent *event) {
     QPushButton::keyPressEvent(event);
 }
 
-OwnerDrawWidget::OwnerDrawWidget(Window *w, QWidget *parent) : QAbstractButton(parent) {
-  record = w;
-  // Tab reaches the owner-drawn buttons, so that the keyboard alone can visit each one (and a
-  // screen reader read its picture) before choosing.
-  setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  connect(this, &QAbstractButton::clicked,
-          [w] { postMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), 0); });
-  connect(this, &QAbstractButton::pressed, [w] { drawItem(w, ODA_SELECT); });
-  connect(this, &QAbstractButton::released, [w] { drawItem(w, ODA_SELECT); });
-}
-
-void OwnerDrawWidget::paintEvent(QPaintEvent *event) {
-  refreshShown(record);
-  QPainter painter(this);
-  showButtonPixels(record, painter, event->region());
-}
-
-void OwnerDrawWidget::resizeEvent(QResizeEvent *) {
-  requestDraw(record);
-}
-void OwnerDrawWidget::focusInEvent(QFocusEvent *) {
-  requestFocusDraw(record);
-}
-void OwnerDrawWidget::focusOutEvent(QFocusEvent *) {
-  requestFocusDraw(record);
-}
-
 StaticWidget::StaticWidget(Window *w, QWidget *parent) : QLabel(parent) {
   record = w;
   setTextFormat(Qt::PlainText);
@@ -428,7 +275,7 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
   if (std::strcmp(className, "Button") == 0 && (style & 0xF) == BS_OWNERDRAW) {
     w->kind = Window::ownerDrawButton;
     widget = new OwnerDrawWidget(w, parent->client);
-    w->drawOwed = true;
+    w->drawing.owed = true;
   } else if (std::strcmp(className, "Button") == 0) {
     w->kind = Window::pushButton;
     auto *button = new PushButtonWidget(w, parent->client);
@@ -644,19 +491,8 @@ HWND SetFocus(HWND window) {
     target->setFocus(Qt::OtherFocusReason);
     // The buttons that the focus left and entered draw their frames now, and these are on
     // screen before the caller goes on: a playback may follow at once.
-    if (waitDepth == 0 && modalDepth == 0) {
-      bool drawn = false;
-      for (std::size_t i = 0; i < liveWindows().size(); ++i) {
-        Window *w = liveWindows()[i];
-        if (w->focusDrawOwed && !w->drawOwed && drawable(w)) {
-          w->focusDrawOwed = false;
-          drawItem(w, ODA_FOCUS);
-          drawn = true;
-        }
-      }
-      if (drawn)
-        presentDrawingsNow();
-    }
+    if (waitDepth == 0 && modalDepth == 0)
+      drawFocusFramesNow();
   }
   return previous;
 }
