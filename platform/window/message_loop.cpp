@@ -22,11 +22,6 @@ int waitDepth = 0;
 int modalDepth = 0;
 bool windowPainted = false;
 
-bool drawable(const Window *w) {
-  return w->kind == Window::ownerDrawButton && (w->drawOwed || w->focusDrawOwed) &&
-         w->widget != nullptr && w->widget->isVisible() && !w->widget->window()->isMinimized();
-}
-
 namespace {
 
 constexpr int queueSize = 256;
@@ -55,16 +50,6 @@ void enqueue(const MSG &message) {
 }
 
 constexpr LPARAM repeatFlag = LPARAM{1} << 30;
-
-bool takeOwedPaint(MSG *message) {
-  for (Window *w : liveWindows())
-    if (drawable(w)) {
-      *message = MSG{w, WM_PAINT, 0, 0};
-      return true;
-    }
-  releaseHeldFrames();
-  return false;
-}
 
 // Whether Qt's events are being handled for the program's own message loop, which takes
 // the owed drawings next: only then are frames held back for them. A modal loop of a
@@ -105,7 +90,7 @@ bool takeNext(MSG *message) {
     *message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0};
     return true;
   }
-  return takeOwedPaint(message) || takeOwedWindowPaint(message);
+  return takeOwedDrawing(message) || takeOwedWindowPaint(message);
 }
 
 // The character a key press types, Ctrl+letter giving the control codes 1 to 26.
@@ -164,103 +149,8 @@ void installKeyCapture() {
   QApplication::instance()->installEventFilter(&capture);
 }
 
-namespace {
-
-void scheduleModalDraws();
-
-void serveModalDraws() {
-  if (modalDepth == 0 || waitDepth > 0)
-    return;
-  for (std::size_t i = 0; i < liveWindows().size(); ++i) {
-    Window *w = liveWindows()[i];
-    if (drawable(w))
-      performPendingDraws(w);
-  }
-}
-
-void scheduleModalDraws() {
-  if (modalDepth > 0)
-    QTimer::singleShot(0, serveModalDraws);
-}
-
-} // namespace
-
-bool holdsFrame(const Window *top) {
-  if (loopPumping == 0 || waitDepth > 0 || modalDepth > 0)
-    return false;
-  for (Window *w : liveWindows())
-    if (drawable(w) && topLevelOf(w) == top)
-      return true;
-  return false;
-}
-
-void requestDraw(Window *w) {
-  w->drawOwed = true;
-  scheduleModalDraws();
-}
-
-void requestFocusDraw(Window *w) {
-  w->focusDrawOwed = true;
-  scheduleModalDraws();
-}
-
-void drawItem(Window *w, std::uint16_t action) {
-  QWidget *widget = w->widget;
-  if (widget == nullptr || waitDepth > 0)
-    return;
-  const int width = widget->width();
-  const int height = widget->height();
-  if (width != w->pixelWidth || height != w->pixelHeight) {
-    w->pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
-    w->pixelWidth = width;
-    w->pixelHeight = height;
-    w->drawnArea = QRect();
-  }
-  // A whole item is drawn onto white: the owner draws only the black of its picture. Outside
-  // the area drawn since the last erase the pixels are white already.
-  if (action == ODA_DRAWENTIRE) {
-    const QRect area = w->drawnArea;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-      std::uint8_t *row = w->pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
-      std::fill(row + area.left(), row + area.right() + 1, std::uint8_t{255});
-    }
-    w->drawnArea = QRect();
-  }
-  DRAWITEMSTRUCT item;
-  item.CtlID = static_cast<std::uint16_t>(w->id);
-  item.itemAction = action;
-  item.itemState = static_cast<std::uint16_t>(
-      (widget->hasFocus() ? ODS_FOCUS : 0) |
-      (static_cast<QAbstractButton *>(widget)->isDown() ? ODS_SELECTED : 0));
-  item.hDC = CreateSurfaceDC(w->pixels.empty() ? nullptr : w->pixels.data(), width, height);
-  item.rcItem = RECT{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
-  w->shownCurrent = false;
-  w->drawingDC = item.hDC;
-  Window *owner = w->parent;
-  SendMessage(owner, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&item));
-  // The owner may have waited meanwhile, which showed the drawing as it was then: what it
-  // drew after is shown too.
-  if (isLive(w) && w->widget != nullptr) {
-    w->drawnArea = drawnAreaOf(w);
-    w->drawingDC = nullptr;
-    w->shownCurrent = false;
-    refreshShown(w);
-  }
-  DeleteDC(item.hDC);
-}
-
-void performPendingDraws(Window *w) {
-  if (w->drawOwed) {
-    w->drawOwed = false;
-    drawItem(w, ODA_DRAWENTIRE);
-  }
-  // The owner may have destroyed windows meanwhile; w is looked up again.
-  if (!isLive(w))
-    return;
-  if (w->focusDrawOwed) {
-    w->focusDrawOwed = false;
-    drawItem(w, ODA_FOCUS);
-  }
+bool loopTakesDrawings() {
+  return loopPumping > 0 && waitDepth == 0 && modalDepth == 0;
 }
 
 int runModal(const std::function<int()> &loop) {

@@ -69,6 +69,20 @@ struct WindowClassRecord {
   WNDCLASS data;
 };
 
+// An owner-drawn button's pixels, a copy of them as last put on screen (so that only what a
+// drawing changed is painted again), and the drawings the message loop owes it.
+struct OwnerDrawing {
+  std::vector<std::uint8_t> pixels; // one byte a pixel, 0 black and 255 white
+  std::vector<std::uint8_t> shown;
+  int width = 0;
+  int height = 0;
+  QRect unshownArea; // holds every pixel that may differ from its shown copy
+  QRect drawnArea;   // holds every pixel drawn since the last erase to white
+  HDC dc = nullptr;  // the context of a drawing under way
+  bool owed = false; // a whole drawing
+  bool focusOwed = false;
+};
+
 struct Window {
   enum Kind {
     topLevel,
@@ -93,22 +107,7 @@ struct Window {
   QPointer<QWidget> widget;  // the frame of a top-level window, or the control
   QWidget *client = nullptr; // a top-level window's client area
   bool sizePending = false;  // a WM_SIZE held back during a wait
-  // Owner-drawn buttons: the button's pixels, the drawing that they still owe, and the black
-  // of the pixels as rectangles, found once after each drawing, so that painting the button
-  // is a white fill and a few black ones, and only where a drawing changed something.
-  std::vector<std::uint8_t> pixels;
-  int pixelWidth = 0;
-  int pixelHeight = 0;
-  std::vector<QRect> blackRects;    // in the order of their top left corners, row by row
-  std::vector<QRect> previousRects; // those of the drawing before
-  QSize rectsSize;                  // the size of the pixels that blackRects describe
-  std::vector<int> openRects;       // while finding them: the rectangles that reach the last row
-  std::vector<int> nextOpenRects;
-  bool shownCurrent = false; // blackRects show the pixels as they are now
-  QRect drawnArea;           // holds every pixel drawn since the last erase to white
-  HDC drawingDC = nullptr;   // the context of a drawing under way
-  bool drawOwed = false;
-  bool focusDrawOwed = false;
+  OwnerDrawing drawing;         // owner-drawn buttons only
   bool statusLine = false;      // a static text whose changes are announced
   Window *shownValue = nullptr; // a scroll bar's field, whose number is its value to read
   // Top-level windows: what the procedure painted last, shown again by every Qt repaint and
@@ -132,7 +131,9 @@ public:
 
 // A top-level window goes on screen in whole frames: while the message loop still owes
 // drawings of its owner-drawn buttons, Qt's repaints and exposures of it are held back, and
-// released in one frame once those drawings are done.
+// released in one frame once those drawings are done. So is the repaint that Qt makes at
+// once when the window system resizes the window, before the buttons that its WM_SIZE lays
+// out have been drawn anew.
 class FrameWidget final : public QWidget, public WindowWidget {
 public:
   explicit FrameWidget(Window *w);
@@ -140,6 +141,7 @@ public:
   QPointer<QWidget> focusBefore; // the focused control when the window was disabled
   bool updateHeld = false;
   bool exposeHeld = false;
+  bool resizeHeld = false;
 
 protected:
   void closeEvent(QCloseEvent *event) override;
@@ -215,33 +217,36 @@ extern bool windowPainted;
 
 // Queues a message for GetMessage (the key event, if any, to be delivered by dispatch).
 void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Null for a dialog: a top-level window too, but a widget of another kind.
+FrameWidget *frameOf(Window *w);
+// Whether Qt's events are being handled for the program's own message loop, not in a wait
+// or a modal loop: that loop makes the owed drawings next, and releases the frames held.
+bool loopTakesDrawings();
+
+// Owner-drawn buttons (owner_draw.cpp).
 // Whether the button owes a drawing that the message loop can make now: it is visible and
 // its window is not minimised.
 bool drawable(const Window *w);
-// Whether Qt's events are being handled for the program's own message loop (not in a wait
-// or a modal loop) while that loop owes a drawing of one of top's owner-drawn buttons that
-// it can make now: then top's frames are held back.
+// Whether the program's loop owes a drawing of one of top's owner-drawn buttons that it can
+// make now: then top's frames are held back.
 bool holdsFrame(const Window *top);
 // Puts on screen what was drawn since the last frame, one frame for each top-level window:
 // now (before a wait), or by releasing the frames held back while drawings were owed.
 void presentDrawingsNow();
 void releaseHeldFrames();
-// Brings an owner-drawn button's black rectangles up to date with its pixels.
-void refreshShown(Window *w);
-// Paints the region (in the button's coordinates) of an owner-drawn button from its pixels.
-void showButtonPixels(const Window *w, QPainter &painter, const QRegion &region);
+// For the message loop: WM_PAINT for the first button that owes a drawing it can make now;
+// when none does, the frames held back are released.
+bool takeOwedDrawing(MSG *message);
+// In a modal loop, the owed drawings are made from Qt's loop, soon.
+void scheduleModalDraws();
 // Fills the region (in the coordinates of a widget of that size) with an opaque colour.
 void fillOpaque(QPainter &painter, const QRegion &region, QSize size, QColor colour);
-// Where a button's pixels may be black: what was drawn since the last erase, and by the
-// drawing under way.
-QRect drawnAreaOf(const Window *w);
 // Marks an owner-drawn button for a whole drawing from the message loop.
 void requestDraw(Window *w);
-void requestFocusDraw(Window *w);
-// Sends WM_DRAWITEM for the button with action now and puts the result on screen soon.
-void drawItem(Window *w, std::uint16_t action);
 // The owner-drawn repaints owed by w, as WM_PAINT would perform them.
 void performPendingDraws(Window *w);
+// The focus frames owed, drawn now and put on screen: a playback may follow at once.
+void drawFocusFramesNow();
 // Sends the WM_SIZE messages held back during waits.
 void sendPendingSizes();
 

@@ -17,11 +17,11 @@ QMenuBar *menuBarOf(HWND window) {
 }
 
 const std::uint8_t *ownerDrawPixels(HWND window, int *width, int *height) {
-  if (!windowlayer::isLive(window) || window->pixels.empty())
+  if (!windowlayer::isLive(window) || window->drawing.pixels.empty())
     return nullptr;
-  *width = window->pixelWidth;
-  *height = window->pixelHeight;
-  return window->pixels.data();
+  *width = window->drawing.width;
+  *height = window->drawing.height;
+  return window->drawing.pixels.data();
 }
 
 HWND windowOfWidget(QWidget *widget) {

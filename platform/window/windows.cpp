@@ -4,7 +4,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QExposeEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenu>
@@ -18,10 +17,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace windowlayer {
 
@@ -62,154 +57,8 @@ void sendPendingSizes() {
       sendSize(liveWindows()[i]);
 }
 
-namespace {
-
-// The first pixel at or after x in [x, width) that is black (black true) or white.
-int nextPixel(const std::uint8_t *row, int x, int width, bool black) {
-#if defined(__SSE2__)
-  // Sixteen at a time across the long white stretches and the long black lines.
-  const int skipped = black ? 0 : 0xFFFF; // the black mask of sixteen pixels passed over
-  for (; x + 16 <= width; x += 16) {
-    const __m128i grey = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
-    const int change = _mm_movemask_epi8(_mm_cmpeq_epi8(grey, _mm_setzero_si128())) ^ skipped;
-    if (change != 0)
-      return x + __builtin_ctz(static_cast<unsigned>(change));
-  }
-#endif
-  while (x < width && (row[x] == 0) != black)
-    ++x;
-  return x;
-}
-
-// The area where two lists of black rectangles (each in the order of their top left
-// corners) differ: it covers every pixel that is black in one and white in the other.
-QRect changedArea(const std::vector<QRect> &before, const std::vector<QRect> &after) {
-  const auto earlier = [](const QRect &a, const QRect &b) {
-    return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
-  };
-  QRect area;
-  std::size_t i = 0, j = 0;
-  while (i < before.size() || j < after.size()) {
-    if (j == after.size() || (i < before.size() && earlier(before[i], after[j]))) {
-      area |= before[i++];
-    } else if (i == before.size() || earlier(after[j], before[i])) {
-      area |= after[j++];
-    } else {
-      if (before[i] != after[j])
-        area |= before[i] | after[j];
-      ++i;
-      ++j;
-    }
-  }
-  return area;
-}
-
-} // namespace
-
-QRect drawnAreaOf(const Window *w) {
-  QRect area = w->drawnArea;
-  if (w->drawingDC != nullptr) {
-    const RECT written = GetWrittenBounds(w->drawingDC);
-    if (written.right > written.left)
-      area |=
-          QRect(QPoint(written.left, written.top), QPoint(written.right - 1, written.bottom - 1));
-  }
-  return area;
-}
-
-void refreshShown(Window *w) {
-  if (w->shownCurrent || w->widget == nullptr)
-    return;
-  w->shownCurrent = true;
-  // The black runs of each row, merged downwards where a run repeats exactly in the next
-  // row: staff lines, stems and glyphs become a few thousand rectangles at most.
-  w->previousRects.swap(w->blackRects);
-  std::vector<QRect> &rects = w->blackRects;
-  rects.clear();
-  std::vector<int> &open = w->openRects; // rectangles that reach the row above, by x
-  std::vector<int> &next = w->nextOpenRects;
-  open.clear();
-  // Only where something was drawn: everywhere else the pixels are white.
-  const QRect area = drawnAreaOf(w);
-  const int begin = area.left(), end = area.right() + 1;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const std::uint8_t *row = w->pixels.data() + static_cast<std::ptrdiff_t>(y) * w->pixelWidth;
-    next.clear();
-    std::size_t candidate = 0;
-    for (int x = nextPixel(row, begin, end, true); x < end; x = nextPixel(row, x, end, true)) {
-      const int runEnd = nextPixel(row, x, end, false);
-      while (candidate < open.size() && rects[open[candidate]].left() < x)
-        ++candidate;
-      if (candidate < open.size() && rects[open[candidate]].left() == x &&
-          rects[open[candidate]].right() == runEnd - 1) {
-        rects[open[candidate]].setBottom(y);
-        next.push_back(open[candidate]);
-      } else {
-        next.push_back(static_cast<int>(rects.size()));
-        rects.emplace_back(x, y, runEnd - x, 1);
-      }
-      x = runEnd;
-    }
-    open.swap(next);
-  }
-  // What is on screen already stays; a drawing of another size is shown whole.
-  const QSize size(w->pixelWidth, w->pixelHeight);
-  if (size != w->rectsSize) {
-    w->rectsSize = size;
-    w->widget->update();
-  } else if (const QRect changed = changedArea(w->previousRects, rects); !changed.isEmpty()) {
-    w->widget->update(changed);
-  }
-}
-
-namespace {
-
-// Null for a dialog: a top-level window too, but a widget of another kind.
 FrameWidget *frameOf(Window *w) {
   return w->kind == Window::topLevel ? dynamic_cast<FrameWidget *>(w->widget.data()) : nullptr;
-}
-
-// The visible buttons drawn since they were last shown are marked for painting.
-void refreshVisibleButtons() {
-  for (Window *w : liveWindows())
-    if (w->kind == Window::ownerDrawButton && !w->shownCurrent && w->widget != nullptr &&
-        w->widget->isVisible())
-      refreshShown(w);
-}
-
-// An exposure held back is delivered now, over the whole window.
-bool releaseExpose(FrameWidget *frame) {
-  if (!frame->exposeHeld)
-    return false;
-  frame->exposeHeld = false;
-  QWindow *window = frame->windowHandle();
-  if (window == nullptr || !window->isExposed())
-    return false;
-  QExposeEvent expose(QRect(QPoint(), window->size()));
-  QCoreApplication::sendEvent(window, &expose);
-  return true;
-}
-
-} // namespace
-
-void presentDrawingsNow() {
-  refreshVisibleButtons();
-  for (Window *w : liveWindows())
-    if (FrameWidget *frame = frameOf(w); frame != nullptr && !releaseExpose(frame)) {
-      frame->updateHeld = false;
-      QEvent update(QEvent::UpdateRequest);
-      QCoreApplication::sendEvent(frame, &update);
-    }
-}
-
-void releaseHeldFrames() {
-  refreshVisibleButtons();
-  for (Window *w : liveWindows())
-    if (FrameWidget *frame = frameOf(w);
-        frame != nullptr && !releaseExpose(frame) && frame->updateHeld) {
-      frame->updateHeld = false;
-      QCoreApplication::postEvent(frame, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-    }
 }
 
 } // namespace windowlayer
@@ -291,6 +140,14 @@ bool FrameWidget::event(QEvent *event) {
 }
 
 bool FrameWidget::eventFilter(QObject *watched, QEvent *event) {
+  // Qt repaints a resized window and puts it on screen while handling the resize, which
+  // would show the buttons as they were drawn before the WM_SIZE moved them. As for an
+  // unmapped window, it then keeps what waits to be painted, until the loop releases it.
+  if (event->type() == QEvent::Resize && watched == windowHandle() && loopTakesDrawings()) {
+    resizeHeld = true;
+    setAttribute(Qt::WA_Mapped, false);
+    return false;
+  }
   if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() &&
       holdsFrame(record)) {
     exposeHeld = true;
@@ -350,43 +207,6 @@ void PushButtonWidget::keyPressEvent(QKeyEvent *event) {
     click();
   else
     QPushButton::keyPressEvent(event);
-}
-
-OwnerDrawWidget::OwnerDrawWidget(Window *w, QWidget *parent) : QAbstractButton(parent) {
-  record = w;
-  // Tab reaches the owner-drawn buttons, so that the keyboard alone can visit each one (and a
-  // screen reader read its picture) before choosing.
-  setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  connect(this, &QAbstractButton::clicked,
-          [w] { postMessage(w->parent, WM_COMMAND, static_cast<WPARAM>(w->id), 0); });
-  connect(this, &QAbstractButton::pressed, [w] { drawItem(w, ODA_SELECT); });
-  connect(this, &QAbstractButton::released, [w] { drawItem(w, ODA_SELECT); });
-}
-
-// Enter presses the focused button, as Space does.
-void OwnerDrawWidget::keyPressEvent(QKeyEvent *event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-      event->modifiers() == Qt::NoModifier)
-    click();
-  else
-    QAbstractButton::keyPressEvent(event);
-}
-
-void OwnerDrawWidget::paintEvent(QPaintEvent *event) {
-  refreshShown(record);
-  QPainter painter(this);
-  showButtonPixels(record, painter, event->region());
-}
-
-void OwnerDrawWidget::resizeEvent(QResizeEvent *) {
-  requestDraw(record);
-}
-void OwnerDrawWidget::focusInEvent(QFocusEvent *) {
-  requestFocusDraw(record);
-}
-void OwnerDrawWidget::focusOutEvent(QFocusEvent *) {
-  requestFocusDraw(record);
 }
 
 StaticWidget::StaticWidget(Window *w, QWidget *parent) : QLabel(parent) {
@@ -468,7 +288,7 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
   if (std::strcmp(className, "Button") == 0 && (style & 0xF) == BS_OWNERDRAW) {
     w->kind = Window::ownerDrawButton;
     widget = new OwnerDrawWidget(w, parent->client);
-    w->drawOwed = true;
+    w->drawing.owed = true;
   } else if (std::strcmp(className, "Button") == 0) {
     w->kind = Window::pushButton;
     auto *button = new PushButtonWidget(w, parent->client);
@@ -733,19 +553,8 @@ HWND SetFocus(HWND window) {
     target->setFocus(Qt::OtherFocusReason);
     // The buttons that the focus left and entered draw their frames now, and these are on
     // screen before the caller goes on: a playback may follow at once.
-    if (waitDepth == 0 && modalDepth == 0) {
-      bool drawn = false;
-      for (std::size_t i = 0; i < liveWindows().size(); ++i) {
-        Window *w = liveWindows()[i];
-        if (w->focusDrawOwed && !w->drawOwed && drawable(w)) {
-          w->focusDrawOwed = false;
-          drawItem(w, ODA_FOCUS);
-          drawn = true;
-        }
-      }
-      if (drawn)
-        presentDrawingsNow();
-    }
+    if (waitDepth == 0 && modalDepth == 0)
+      drawFocusFramesNow();
   }
   return previous;
 }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,7 @@ struct Received {
 std::vector<Received> received;
 bool destroyOnClose = true;
 std::function<void()> onCommand; // what a WM_COMMAND does besides being received
+std::function<void(int)> onSize; // what a WM_SIZE does with the client width
 int markRow = 1;                 // where the owner's drawing leaves its mark
 constexpr int buttonId = 42;
 
@@ -55,6 +57,8 @@ LRESULT testProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   received.push_back(r);
   if (message == WM_COMMAND && onCommand)
     onCommand();
+  if (message == WM_SIZE && onSize)
+    onSize(LOWORD(lParam));
   if (message == WM_CLOSE && !destroyOnClose)
     return 0;
   return DefWindowProc(window, message, wParam, lParam);
@@ -90,6 +94,7 @@ protected:
     received.clear();
     destroyOnClose = true;
     onCommand = nullptr;
+    onSize = nullptr;
     markRow = 1;
     window = CreateWindow("TestWClass", "Test", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, nullptr,
                           nullptr, testInstance(), nullptr);
@@ -328,6 +333,31 @@ TEST_F(WindowLayer, ARepaintIsOneFrameAfterAllItsDrawings) {
   UpdateWindow(window);
   EXPECT_TRUE(log.paints.empty());
   DestroyWindow(second);
+}
+
+// A window that the window system resizes, and whose WM_SIZE lays its button out anew, goes
+// on screen in one frame with the button as drawn at its new size.
+TEST_F(WindowLayer, AResizedWindowIsOneFrameAfterTheDrawingsItsLayoutOwes) {
+  onSize = [this](int width) { MoveWindow(button, 20, 20, width - 40, 40, true); };
+  PaintLog log;
+  widgetOf(button)->installEventFilter(&log);
+  received.clear();
+  QWindow *handle = widgetOf(window)->windowHandle();
+  for (const QSize size : {handle->size() + QSize(16, 14), handle->size()}) {
+    log.paints.clear();
+    const int drawn = countOf(WM_DRAWITEM);
+    handle->resize(size);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      pumpMessages(window, table);
+      return !log.paints.empty();
+    }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(countOf(WM_DRAWITEM), drawn + 1);
+    EXPECT_EQ(log.paints.size(), 1U);
+    for (const auto &paint : log.paints)
+      EXPECT_EQ(paint.second, drawn + 1) << "the button was painted before its drawing";
+    EXPECT_EQ(widgetOf(button)->width(), size.width() - 40);
+  }
 }
 
 TEST_F(WindowLayer, FocusChangesAskForTheFocusFrameOnly) {
