@@ -221,7 +221,8 @@ private:
   int trackPosition = 0;
 };
 
-// Which kind of control the template's class and style make.
+// Which kind of control the template's class and style make; frame for none that a dialog
+// can hold.
 Window::Kind kindOf(const DialogItemTemplate &item) {
   if (std::strcmp(item.className, "Button") == 0) {
     switch (buttonType(item.style)) {
@@ -236,14 +237,14 @@ Window::Kind kindOf(const DialogItemTemplate &item) {
     case BS_GROUPBOX:
       return Window::groupBox;
     default:
-      return Window::topLevel;
+      return Window::frame;
     }
   }
   if (std::strcmp(item.className, "Static") == 0)
     return (item.style & 0xF) == SS_ICON ? Window::iconControl : Window::staticText;
   if (std::strcmp(item.className, "ScrollBar") == 0)
     return Window::scrollBar;
-  return Window::topLevel;
+  return Window::frame;
 }
 
 Qt::Alignment staticAlignment(DWORD style) {
@@ -275,7 +276,7 @@ QString withoutMarks(const char *text) {
 Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, const QRect &pixels,
                             HINSTANCE instance) {
   const Window::Kind kind = kindOf(item);
-  if (kind == Window::topLevel)
+  if (kind == Window::frame)
     return nullptr;
   auto *w = new Window;
   w->kind = kind;

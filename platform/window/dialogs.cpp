@@ -532,7 +532,7 @@ void lineUpText(const DialogTemplate &layout, int index, Window *control) {
 
 Window *makeDialog(const DialogTemplate &layout, Window *owner, HINSTANCE instance) {
   auto *w = new Window;
-  w->kind = Window::topLevel;
+  w->kind = Window::dialog;
   w->windowClass = &dialogClass();
   w->style = layout.style;
   Window *ownerTop = isLive(owner) ? topLevelOf(owner) : nullptr;
@@ -618,8 +618,7 @@ void runLoop(DialogRecord *record) {
 namespace windowlayer {
 
 void postToDialog(Window *control, UINT message, WPARAM wParam, LPARAM lParam) {
-  Window *dialog =
-      control != nullptr && control->kind != Window::topLevel ? control->parent : control;
+  Window *dialog = control != nullptr && !isTopLevel(control) ? control->parent : control;
   if (DialogRecord *record = recordOf(dialog))
     enqueue(record, MSG{dialog, message, wParam, lParam, 0, 0});
 }
@@ -684,8 +683,8 @@ int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC
         // over it, the newest on top and active, rather than staying behind it.
         QWidget *newest = nullptr;
         for (Window *w : liveWindows())
-          if (w != owner && w->kind == Window::topLevel && w->parent == nullptr &&
-              w->widget != nullptr && w->widget->isVisible() && w->widget->isEnabled()) {
+          if (w != owner && isTopLevel(w) && w->parent == nullptr && w->widget != nullptr &&
+              w->widget->isVisible() && w->widget->isEnabled()) {
             w->widget->raise();
             newest = w->widget;
           }
@@ -711,7 +710,7 @@ void GetWindowRect(HWND window, RECT *rect) {
     return;
   const QWidget *widget = window->widget;
   QRect outer;
-  if (window->kind != Window::topLevel)
+  if (!isTopLevel(window))
     outer = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
   else if (widget->isVisible())
     outer = widget->frameGeometry();

@@ -136,7 +136,7 @@ private:
 } // namespace
 
 void windowlayer::buildMenuBar(Window *w) {
-  auto *frame = static_cast<FrameWidget *>(w->widget.data());
+  FrameWidget *frame = frameOf(w);
   auto *bar = new QMenuBar(frame);
   bar->setStyle(new RightEndStyle(bar));
   auto *keys = new MenuBarKeys(bar, w->client);

@@ -116,8 +116,10 @@ protected:
       return false;
     auto *widget = static_cast<QWidget *>(object);
     Window *w = windowOf(widget);
-    // Open menus, message boxes and dialogs keep their own keys, as does the menu bar.
-    if (w == nullptr || dynamic_cast<FrameWidget *>(widget->window()) == nullptr ||
+    // Open menus, message boxes and dialogs keep their own keys, as does the menu bar: only
+    // a widget whose own window is a frame gives them to the program.
+    QWidget *top = widget->window();
+    if (w == nullptr || frameOf(windowOf(top)) != top ||
         qobject_cast<QMenuBar *>(widget) != nullptr)
       return false;
     auto *key = static_cast<QKeyEvent *>(event);

@@ -13,9 +13,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QExposeEvent>
+#include <QKeyEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWindow>

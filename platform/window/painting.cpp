@@ -183,8 +183,7 @@ protected:
     if (event->type() != QEvent::Expose || !static_cast<QWindow *>(object)->isExposed())
       return false;
     for (Window *w : liveWindows())
-      if (w->kind == Window::topLevel && w->widget != nullptr &&
-          w->widget->windowHandle() == object)
+      if (isTopLevel(w) && w->widget != nullptr && w->widget->windowHandle() == object)
         owePaint(w);
     return false;
   }
@@ -193,7 +192,7 @@ protected:
 } // namespace
 
 void windowlayer::owePaint(Window *w) {
-  if (w->kind == Window::topLevel)
+  if (isTopLevel(w))
     w->paintOwed = true;
 }
 
@@ -211,7 +210,7 @@ void windowlayer::watchExposure(Window *w) {
 
 bool windowlayer::takeOwedWindowPaint(MSG *message, const Window *held) {
   for (Window *w : liveWindows())
-    if (w->kind == Window::topLevel && w != held && w->paintOwed && w->widget != nullptr &&
+    if (isTopLevel(w) && w != held && w->paintOwed && w->widget != nullptr &&
         w->widget->isVisible() && !w->widget->isMinimized()) {
       // Handed out once: a procedure that does not paint is not asked again and again.
       w->paintOwed = false;
@@ -232,7 +231,7 @@ void windowlayer::showPainting(const Window *w, QPainter &painter) {
 }
 
 HDC BeginPaint(HWND window, PAINTSTRUCT *paint) {
-  if (!isLive(window) || window->kind != Window::topLevel || paint == nullptr)
+  if (!isLive(window) || !isTopLevel(window) || paint == nullptr)
     return nullptr;
   window->paintOwed = false;
   HDC dc = CreateSurfaceDC(nullptr, 0, 0);

@@ -85,7 +85,8 @@ struct OwnerDrawing {
 
 struct Window {
   enum Kind {
-    topLevel,
+    frame,  // a top-level window of CreateWindow: a FrameWidget with its client area
+    dialog, // a top-level window of DialogBox: a DialogWidget
     pushButton,
     ownerDrawButton,
     staticText,
@@ -96,7 +97,7 @@ struct Window {
     scrollBar,
     iconControl
   };
-  Kind kind = topLevel;
+  Kind kind = frame;
   DWORD style = 0; // a top-level window's style, or a dialog control's from its template
   const WindowClassRecord *windowClass = nullptr; // top-level windows only
   Window *parent = nullptr;
@@ -104,9 +105,9 @@ struct Window {
   LONG words[4] = {};
   int wordCount = 0;
   HMENU menu = nullptr;
-  QPointer<QWidget> widget;  // the frame of a top-level window, or the control
-  QWidget *client = nullptr; // a top-level window's client area
-  bool sizePending = false;  // a WM_SIZE held back during a wait
+  QPointer<QWidget> widget;     // the frame of a top-level window, or the control
+  QWidget *client = nullptr;    // a top-level window's client area
+  bool sizePending = false;     // a WM_SIZE held back during a wait
   OwnerDrawing drawing;         // owner-drawn buttons only
   bool statusLine = false;      // a static text whose changes are announced
   Window *shownValue = nullptr; // a scroll bar's field, whose number is its value to read
@@ -217,8 +218,13 @@ extern bool windowPainted;
 
 // Queues a message for GetMessage (the key event, if any, to be delivered by dispatch).
 void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Null for a dialog: a top-level window too, but a widget of another kind.
+// The one way to a top-level window's frame widget: null for anything but a frame (a dialog,
+// a control, null).
 FrameWidget *frameOf(Window *w);
+// A frame or a dialog.
+inline bool isTopLevel(const Window *w) {
+  return w->kind == Window::frame || w->kind == Window::dialog;
+}
 // Whether Qt's events are being handled for the program's own message loop, not in a wait
 // or a modal loop: that loop makes the owed drawings next, and releases the frames held.
 bool loopTakesDrawings();

@@ -11,9 +11,8 @@ QWidget *clientOf(HWND window) {
 }
 
 QMenuBar *menuBarOf(HWND window) {
-  if (!windowlayer::isLive(window) || window->kind != Window::topLevel)
-    return nullptr;
-  return static_cast<FrameWidget *>(window->widget.data())->menuBar;
+  const FrameWidget *frame = windowlayer::isLive(window) ? windowlayer::frameOf(window) : nullptr;
+  return frame != nullptr ? frame->menuBar : nullptr;
 }
 
 const std::uint8_t *ownerDrawPixels(HWND window, int *width, int *height) {

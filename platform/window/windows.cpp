@@ -58,7 +58,8 @@ void sendPendingSizes() {
 }
 
 FrameWidget *frameOf(Window *w) {
-  return w->kind == Window::topLevel ? dynamic_cast<FrameWidget *>(w->widget.data()) : nullptr;
+  return w != nullptr && w->kind == Window::frame ? static_cast<FrameWidget *>(w->widget.data())
+                                                  : nullptr;
 }
 
 } // namespace windowlayer
@@ -238,7 +239,7 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
     return nullptr;
   finishWindowSystemStart();
   auto *w = new Window;
-  w->kind = Window::topLevel;
+  w->kind = Window::frame;
   w->style = style;
   w->windowClass = record;
   w->wordCount = std::min(record->data.cbWndExtra / 4, 4);
@@ -325,8 +326,7 @@ void returnActivation(Window *back, bool wasActive) {
 }
 
 bool isActiveTopLevel(const Window *window) {
-  return window->kind == Window::topLevel && window->widget != nullptr &&
-         window->widget->isActiveWindow();
+  return isTopLevel(window) && window->widget != nullptr && window->widget->isActiveWindow();
 }
 
 } // namespace
@@ -345,7 +345,7 @@ bool DestroyWindow(HWND window) {
     widget->hide();
     delete widget;
   }
-  if (window->kind == Window::topLevel && window->menu != nullptr)
+  if (isTopLevel(window) && window->menu != nullptr)
     DestroyMenu(window->menu);
   for (Window *w : doomed)
     delete w;
@@ -362,7 +362,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM, LPARAM) {
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!isLive(window))
     return 0;
-  if (window->kind == Window::topLevel)
+  if (isTopLevel(window))
     return window->windowClass->data.lpfnWndProc(window, message, wParam, lParam);
   if (message == WM_PAINT && window->kind == Window::ownerDrawButton)
     performPendingDraws(window);
@@ -380,7 +380,7 @@ bool ShowWindow(HWND window, int showCommand) {
     returnActivation(window->cameFrom, wasActive);
     return wasVisible;
   }
-  if (window->kind == Window::topLevel) {
+  if (isTopLevel(window)) {
     if (!wasVisible)
       askForFrame(widget, window->style);
     if (Window *active = windowOf(QApplication::activeWindow());
@@ -428,7 +428,7 @@ void MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) 
   if (!isLive(window) || window->widget == nullptr)
     return;
   QWidget *widget = window->widget;
-  if (window->kind == Window::topLevel) {
+  if (isTopLevel(window)) {
     const QRect frame = widget->frameGeometry();
     const QRect inner = widget->geometry();
     const int extraWidth = widget->isVisible() ? frame.width() - inner.width() : 0;
@@ -493,7 +493,8 @@ void SetWindowText(HWND window, const char *text) {
     return;
   const char *shown = text != nullptr ? text : "";
   switch (window->kind) {
-  case Window::topLevel:
+  case Window::frame:
+  case Window::dialog:
     window->widget->setWindowTitle(QString::fromLatin1(shown));
     break;
   case Window::pushButton:
@@ -545,7 +546,7 @@ void MarkAsStatusLine(HWND window) {
 HWND SetFocus(HWND window) {
   HWND previous = windowOf(QApplication::focusWidget());
   if (isLive(window) && window->widget != nullptr) {
-    QWidget *target = window->kind == Window::topLevel ? window->client : window->widget.data();
+    QWidget *target = isTopLevel(window) ? window->client : window->widget.data();
     // The focus brings its window to the front, so the control that takes the keys is seen;
     // a disabled window takes no keys and stays behind the window that holds it so.
     if (!target->window()->isActiveWindow() && target->window()->isEnabled())
@@ -567,7 +568,7 @@ void InvalidateRect(HWND window, const RECT *rect, bool) {
     requestDraw(window);
     return;
   }
-  if (window->kind != Window::topLevel) {
+  if (!isTopLevel(window)) {
     window->widget->update();
     return;
   }
@@ -599,7 +600,7 @@ LONG SetWindowLong(HWND window, int offset, LONG value) {
 }
 
 bool BringWindowToTop(HWND window) {
-  if (!isLive(window) || window->kind != Window::topLevel || window->widget == nullptr)
+  if (!isLive(window) || !isTopLevel(window) || window->widget == nullptr)
     return false;
   if (window->widget->isVisible()) {
     window->widget->raise();

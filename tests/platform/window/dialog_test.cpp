@@ -147,6 +147,7 @@ TEST_F(Dialogs, DialogBoxRunsTheTemplateUntilEndDialogAndGivesItsResult) {
   const int result = run({[&opened](HWND dialog) {
     opened = dialog;
     EXPECT_EQ(widgetOf(dialog)->windowTitle(), QStringLiteral("Test Box"));
+    EXPECT_EQ(menuBarOf(dialog), nullptr) << "a dialog is a top-level window without a menu";
     auto *beta = qobject_cast<QAbstractButton *>(widgetOf(GetDlgItem(dialog, betaId)));
     ASSERT_NE(beta, nullptr);
     EXPECT_EQ(beta->text(), QStringLiteral("&Beta"));
