@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -108,6 +109,9 @@ int typedCharacter(const QKeyEvent *event) {
 }
 
 class KeyCapture final : public QObject {
+public:
+  explicit KeyCapture(QObject *owner) : QObject(owner) {}
+
 protected:
   bool eventFilter(QObject *object, QEvent *event) override {
     const QEvent::Type type = event->type();
@@ -147,8 +151,8 @@ void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void installKeyCapture() {
-  static KeyCapture capture;
-  QApplication::instance()->installEventFilter(&capture);
+  // Owned by the application, so that it goes with it rather than after it.
+  QApplication::instance()->installEventFilter(new KeyCapture(QApplication::instance()));
 }
 
 bool loopTakesDrawings() {
@@ -244,18 +248,23 @@ void serveWindowSystemUntil(std::int64_t deadlineUs) {
   finishWindowSystemStart();
   // What was drawn before the wait is on the screen before the wait goes on.
   presentDrawingsNow();
-  static QTimer wakeUp;
-  wakeUp.setSingleShot(true);
-  wakeUp.setTimerType(Qt::PreciseTimer);
+  // Owned by the application, so that it goes with it rather than after it. A wait inside
+  // this one sets it for itself; each round here sets it again.
+  static QPointer<QTimer> wakeUp;
+  if (wakeUp == nullptr) {
+    wakeUp = new QTimer(QCoreApplication::instance());
+    wakeUp->setSingleShot(true);
+    wakeUp->setTimerType(Qt::PreciseTimer);
+  }
   for (;;) {
     const std::int64_t remainingUs = deadlineUs - steadyNowUs();
     if (remainingUs < 1000)
       break;
-    wakeUp.start(static_cast<int>(remainingUs / 1000));
+    wakeUp->start(static_cast<int>(remainingUs / 1000));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::WaitForMoreEvents);
   }
-  wakeUp.stop();
+  wakeUp->stop();
   --waitDepth;
   // Input that arrived meanwhile was read and held back; the event dispatcher only looks at
   // it again when woken, which would otherwise wait for the next event from the display.
