@@ -95,7 +95,7 @@ private:
 // MIDI channel at position 0 reads as 1, as the dialog shows it. The range moves with it.
 class ScrollBarAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-  ScrollBarAccessible(QScrollBar *bar, Window *w)
+  ScrollBarAccessible(QScrollBar *bar, WindowRecord *w)
       : QAccessibleWidget(bar, QAccessible::ScrollBar), record(w) {}
 
   void *interface_cast(QAccessible::InterfaceType type) override {
@@ -118,7 +118,7 @@ private:
   QScrollBar *bar() const { return static_cast<QScrollBar *>(widget()); }
   int shown() const {
     bool number = false;
-    const Window *field = record->shownValue;
+    const WindowRecord *field = record->shownValue;
     const int value = isLive(field) && field->widget != nullptr
                           ? static_cast<QLabel *>(field->widget.data())->text().toInt(&number)
                           : 0;
@@ -126,7 +126,7 @@ private:
   }
   int offset() const { return shown() - bar()->value(); }
 
-  Window *record;
+  WindowRecord *record;
 };
 
 QAccessibleInterface *windowFactory(const QString &, QObject *object) {
@@ -135,8 +135,8 @@ QAccessibleInterface *windowFactory(const QString &, QObject *object) {
   if (auto *client = dynamic_cast<ClientWidget *>(object))
     return new QAccessibleWidget(client, QAccessible::Pane);
   if (auto *bar = qobject_cast<QScrollBar *>(object)) {
-    Window *w = windowOf(bar);
-    if (w != nullptr && w->kind == Window::scrollBar && w->widget == bar)
+    WindowRecord *w = windowOf(bar);
+    if (w != nullptr && w->kind == WindowRecord::scrollBar && w->widget == bar)
       return new ScrollBarAccessible(bar, w);
     return nullptr;
   }

@@ -32,13 +32,13 @@ QString shownText(const char *text) {
   return QString::fromLatin1(text != nullptr ? text : "");
 }
 
-void postCommand(Window *w) {
+void postCommand(WindowRecord *w) {
   postToDialog(w, WM_COMMAND, static_cast<WPARAM>(w->id), 0);
 }
 
 class DialogButtonWidget final : public QPushButton, public WindowWidget {
 public:
-  DialogButtonWidget(Window *w, QWidget *parent) : QPushButton(parent) {
+  DialogButtonWidget(WindowRecord *w, QWidget *parent) : QPushButton(parent) {
     record = w;
     setFocusPolicy(Qt::StrongFocus);
     // The focused push button is the one Enter presses, and it shows so.
@@ -51,7 +51,7 @@ public:
 // radio button, clickControl changes it.
 class RadioWidget final : public QRadioButton, public WindowWidget {
 public:
-  RadioWidget(Window *w, QWidget *parent) : QRadioButton(parent) {
+  RadioWidget(WindowRecord *w, QWidget *parent) : QRadioButton(parent) {
     record = w;
     setFocusPolicy(Qt::StrongFocus);
     // A group of its own that checks nothing: the button still reads as a radio button to
@@ -68,7 +68,7 @@ protected:
 
 class CheckWidget final : public QCheckBox, public WindowWidget {
 public:
-  CheckWidget(Window *w, QWidget *parent) : QCheckBox(parent) {
+  CheckWidget(WindowRecord *w, QWidget *parent) : QCheckBox(parent) {
     record = w;
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QCheckBox::clicked, [w] { clickControl(w); });
@@ -80,7 +80,7 @@ protected:
 
 class GroupWidget final : public QGroupBox, public WindowWidget {
 public:
-  GroupWidget(Window *w, QWidget *parent) : QGroupBox(parent) {
+  GroupWidget(WindowRecord *w, QWidget *parent) : QGroupBox(parent) {
     record = w;
     setFocusPolicy(Qt::NoFocus);
   }
@@ -88,14 +88,14 @@ public:
 
 class IconWidget final : public QLabel, public WindowWidget {
 public:
-  IconWidget(Window *w, QWidget *parent) : QLabel(parent) { record = w; }
+  IconWidget(WindowRecord *w, QWidget *parent) : QLabel(parent) { record = w; }
 };
 
 // Every action of the mouse, the wheel and the keyboard becomes a WM_HSCROLL code for the
 // procedure, and the thumb goes back to where the program put it.
 class ScrollBarWidget final : public QScrollBar, public WindowWidget {
 public:
-  ScrollBarWidget(Window *w, QWidget *parent) : QScrollBar(Qt::Horizontal, parent) {
+  ScrollBarWidget(WindowRecord *w, QWidget *parent) : QScrollBar(Qt::Horizontal, parent) {
     record = w;
     setFocusPolicy(Qt::StrongFocus);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -223,28 +223,28 @@ private:
 
 // Which kind of control the template's class and style make; frame for none that a dialog
 // can hold.
-Window::Kind kindOf(const DialogItemTemplate &item) {
+WindowRecord::Kind kindOf(const DialogItemTemplate &item) {
   if (std::strcmp(item.className, "Button") == 0) {
     switch (buttonType(item.style)) {
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON:
-      return Window::pushButton;
+      return WindowRecord::pushButton;
     case BS_CHECKBOX:
-      return Window::checkBox;
+      return WindowRecord::checkBox;
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON:
-      return Window::radioButton;
+      return WindowRecord::radioButton;
     case BS_GROUPBOX:
-      return Window::groupBox;
+      return WindowRecord::groupBox;
     default:
-      return Window::frame;
+      return WindowRecord::frame;
     }
   }
   if (std::strcmp(item.className, "Static") == 0)
-    return (item.style & 0xF) == SS_ICON ? Window::iconControl : Window::staticText;
+    return (item.style & 0xF) == SS_ICON ? WindowRecord::iconControl : WindowRecord::staticText;
   if (std::strcmp(item.className, "ScrollBar") == 0)
-    return Window::scrollBar;
-  return Window::frame;
+    return WindowRecord::scrollBar;
+  return WindowRecord::frame;
 }
 
 Qt::Alignment staticAlignment(DWORD style) {
@@ -273,12 +273,12 @@ QString withoutMarks(const char *text) {
   return shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
-Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, const QRect &pixels,
-                            HINSTANCE instance) {
-  const Window::Kind kind = kindOf(item);
-  if (kind == Window::frame)
+WindowRecord *createDialogControl(WindowRecord *dialog, const DialogItemTemplate &item,
+                                  const QRect &pixels, HINSTANCE instance) {
+  const WindowRecord::Kind kind = kindOf(item);
+  if (kind == WindowRecord::frame)
     return nullptr;
-  auto *w = new Window;
+  auto *w = new WindowRecord;
   w->kind = kind;
   w->parent = dialog;
   w->id = item.id;
@@ -287,28 +287,28 @@ Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, cons
   QWidget *widget = nullptr;
   QRect place = pixels;
   switch (kind) {
-  case Window::pushButton: {
+  case WindowRecord::pushButton: {
     auto *button = new DialogButtonWidget(w, parent);
     button->setDefault(buttonType(item.style) == BS_DEFPUSHBUTTON);
     widget = button;
     break;
   }
-  case Window::radioButton:
+  case WindowRecord::radioButton:
     widget = new RadioWidget(w, parent);
     break;
-  case Window::checkBox:
+  case WindowRecord::checkBox:
     widget = new CheckWidget(w, parent);
     break;
-  case Window::groupBox:
+  case WindowRecord::groupBox:
     widget = new GroupWidget(w, parent);
     break;
-  case Window::staticText: {
+  case WindowRecord::staticText: {
     auto *label = new StaticWidget(w, parent);
     label->setAlignment(staticAlignment(item.style));
     widget = label;
     break;
   }
-  case Window::iconControl: {
+  case WindowRecord::iconControl: {
     auto *icon = new IconWidget(w, parent);
     const int size = iconSize();
     if (HICON loaded = LoadIcon(instance, item.text))
@@ -321,7 +321,7 @@ Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, cons
     widget = icon;
     break;
   }
-  case Window::scrollBar:
+  case WindowRecord::scrollBar:
     widget = new ScrollBarWidget(w, parent);
     break;
   default:
@@ -330,7 +330,7 @@ Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, cons
   w->widget = widget;
   widget->setGeometry(place);
   liveWindows().push_back(w);
-  if (kind != Window::iconControl)
+  if (kind != WindowRecord::iconControl)
     SetWindowText(w, item.text);
   if ((item.style & WS_VISIBLE) != 0)
     widget->show();
@@ -338,25 +338,25 @@ Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, cons
 }
 
 int controlTextRoom(const DialogItemTemplate &item, const QFont &font) {
-  const Window::Kind kind = kindOf(item);
-  if (item.text == nullptr || kind == Window::iconControl || kind == Window::scrollBar)
+  const WindowRecord::Kind kind = kindOf(item);
+  if (item.text == nullptr || kind == WindowRecord::iconControl || kind == WindowRecord::scrollBar)
     return 0;
   const QFontMetrics metrics(font);
   const int text = metrics.horizontalAdvance(withoutMarks(item.text));
   const QStyle *style = QApplication::style();
   switch (kind) {
-  case Window::pushButton:
+  case WindowRecord::pushButton:
     return text + 2 * style->pixelMetric(QStyle::PM_ButtonMargin) +
            2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
-  case Window::radioButton:
+  case WindowRecord::radioButton:
     return text + style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
            style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing) + 2 + textClearance();
-  case Window::checkBox:
+  case WindowRecord::checkBox:
     return text + style->pixelMetric(QStyle::PM_IndicatorWidth) +
            style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2 + textClearance();
-  case Window::groupBox:
+  case WindowRecord::groupBox:
     return text + 2 * metrics.averageCharWidth();
-  case Window::staticText:
+  case WindowRecord::staticText:
     // A centred line has the whole width to itself.
     return (item.style & 0xF) == SS_CENTER ? text : text + textClearance();
   default:
@@ -368,30 +368,32 @@ int textClearance() {
   return QApplication::style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
 }
 
-void clickControl(Window *control) {
+void clickControl(WindowRecord *control) {
   if (!isLive(control) || control->widget == nullptr || !control->widget->isEnabled())
     return;
-  if (control->kind == Window::radioButton && buttonType(control->style) == BS_AUTORADIOBUTTON) {
+  if (control->kind == WindowRecord::radioButton &&
+      buttonType(control->style) == BS_AUTORADIOBUTTON) {
     // An automatic radio button checks itself and clears the others of its group.
-    const std::vector<Window *> controls = controlsOf(control->parent);
+    const std::vector<WindowRecord *> controls = controlsOf(control->parent);
     const auto [first, last] = groupAround(controls, control);
     for (int i = first; i < last; ++i)
-      if (controls[i]->kind == Window::radioButton)
+      if (controls[i]->kind == WindowRecord::radioButton)
         static_cast<QAbstractButton *>(controls[i]->widget.data())
             ->setChecked(controls[i] == control);
   }
   postCommand(control);
 }
 
-std::vector<Window *> controlsOf(Window *dialog) {
-  std::vector<Window *> controls;
-  for (Window *w : liveWindows())
+std::vector<WindowRecord *> controlsOf(WindowRecord *dialog) {
+  std::vector<WindowRecord *> controls;
+  for (WindowRecord *w : liveWindows())
     if (w->parent == dialog && dialog != nullptr)
       controls.push_back(w);
   return controls;
 }
 
-std::pair<int, int> groupAround(const std::vector<Window *> &controls, const Window *control) {
+std::pair<int, int> groupAround(const std::vector<WindowRecord *> &controls,
+                                const WindowRecord *control) {
   int index = 0;
   while (index < static_cast<int>(controls.size()) && controls[index] != control)
     ++index;
@@ -409,7 +411,7 @@ std::pair<int, int> groupAround(const std::vector<Window *> &controls, const Win
 using namespace windowlayer;
 
 HWND GetDlgItem(HWND dialog, int id) {
-  for (Window *w : liveWindows())
+  for (WindowRecord *w : liveWindows())
     if (w->parent == dialog && dialog != nullptr && w->id == id)
       return w;
   return nullptr;
@@ -428,7 +430,7 @@ namespace {
 
 QAbstractButton *checkable(HWND control) {
   if (!isLive(control) ||
-      (control->kind != Window::radioButton && control->kind != Window::checkBox))
+      (control->kind != WindowRecord::radioButton && control->kind != WindowRecord::checkBox))
     return nullptr;
   return static_cast<QAbstractButton *>(control->widget.data());
 }
@@ -460,7 +462,7 @@ std::uint16_t GetWindowWord(HWND window, int offset) {
 namespace {
 
 QScrollBar *scrollBarOf(HWND window, int bar) {
-  if (bar != SB_CTL || !isLive(window) || window->kind != Window::scrollBar)
+  if (bar != SB_CTL || !isLive(window) || window->kind != WindowRecord::scrollBar)
     return nullptr;
   return static_cast<QScrollBar *>(window->widget.data());
 }

@@ -13,9 +13,9 @@ using namespace windowlayer;
 namespace {
 
 const Brush whiteBrush{0xFFFFFFu};
-const Cursor arrowCursor{IDC_ARROW};
-const Cursor waitCursor{IDC_WAIT};
-const Cursor *currentCursor = &arrowCursor;
+const CursorRecord arrowCursor{IDC_ARROW};
+const CursorRecord waitCursor{IDC_WAIT};
+const CursorRecord *currentCursor = &arrowCursor;
 constexpr int largestWindowIcon = 64;
 
 } // namespace
@@ -67,7 +67,7 @@ HCURSOR LoadCursor(HINSTANCE, int id) {
 
 HCURSOR SetCursor(HCURSOR cursor) {
   finishWindowSystemStart();
-  const Cursor *previous = currentCursor;
+  const CursorRecord *previous = currentCursor;
   if (cursor == nullptr || cursor == currentCursor)
     return previous;
   while (QApplication::overrideCursor() != nullptr)

@@ -13,11 +13,11 @@ namespace windowlayer {
 
 // Queues a message for the modal loop of the dialog that control belongs to (a click, a
 // scroll); the loop hands it to the dialog procedure in the order it happened.
-void postToDialog(Window *control, UINT message, WPARAM wParam, LPARAM lParam);
+void postToDialog(WindowRecord *control, UINT message, WPARAM wParam, LPARAM lParam);
 // The control of item, a child of dialog at the rectangle in pixels; null for a class that
 // the layer does not know.
-Window *createDialogControl(Window *dialog, const DialogItemTemplate &item, const QRect &pixels,
-                            HINSTANCE instance);
+WindowRecord *createDialogControl(WindowRecord *dialog, const DialogItemTemplate &item,
+                                  const QRect &pixels, HINSTANCE instance);
 // The text as drawn: every & marks the next letter and is not shown itself.
 QString withoutMarks(const char *text);
 // The room a control's text needs beside it (indicator, button frame, and the clearance from
@@ -27,11 +27,12 @@ int controlTextRoom(const DialogItemTemplate &item, const QFont &font);
 // button keeps between its circle and its text, so that no text reads as the next control's.
 int textClearance();
 // Clicks the control as the mouse would: a button's command, a radio button's check.
-void clickControl(Window *control);
+void clickControl(WindowRecord *control);
 // The dialog's controls in the order of its template.
-std::vector<Window *> controlsOf(Window *dialog);
+std::vector<WindowRecord *> controlsOf(WindowRecord *dialog);
 // The group around control, as indices first..last - 1 into controls: from the control that
 // starts it (WS_GROUP, or the first) up to the next that starts another.
-std::pair<int, int> groupAround(const std::vector<Window *> &controls, const Window *control);
+std::pair<int, int> groupAround(const std::vector<WindowRecord *> &controls,
+                                const WindowRecord *control);
 
 } // namespace windowlayer

@@ -31,7 +31,7 @@ namespace {
 constexpr int dialogQueueSize = 64;
 
 struct DialogRecord {
-  Window *window = nullptr;
+  WindowRecord *window = nullptr;
   DLGPROC procedure = nullptr;
   int defaultId = IDOK;
   bool ended = false;
@@ -52,7 +52,7 @@ std::list<ProcInstance> &procInstances() {
   return instances;
 }
 
-DialogRecord *recordOf(const Window *dialog) {
+DialogRecord *recordOf(const WindowRecord *dialog) {
   for (DialogRecord *record : openDialogs())
     if (record->window == dialog && dialog != nullptr)
       return record;
@@ -93,64 +93,64 @@ const WindowClassRecord &dialogClass() {
   return record;
 }
 
-bool focusable(const Window *w) {
+bool focusable(const WindowRecord *w) {
   return w->widget != nullptr && w->widget->isVisibleTo(w->widget->window()) &&
-         w->widget->isEnabled() && w->kind != Window::staticText && w->kind != Window::groupBox &&
-         w->kind != Window::iconControl;
+         w->widget->isEnabled() && w->kind != WindowRecord::staticText &&
+         w->kind != WindowRecord::groupBox && w->kind != WindowRecord::iconControl;
 }
 
-bool isTabStop(const Window *w) {
+bool isTabStop(const WindowRecord *w) {
   return (w->style & WS_TABSTOP) != 0 && focusable(w);
 }
 
-int indexOf(const std::vector<Window *> &controls, const Window *w) {
+int indexOf(const std::vector<WindowRecord *> &controls, const WindowRecord *w) {
   const auto found = std::find(controls.begin(), controls.end(), w);
   return found == controls.end() ? -1 : static_cast<int>(found - controls.begin());
 }
 
-QAbstractButton *buttonOf(const Window *w) {
+QAbstractButton *buttonOf(const WindowRecord *w) {
   return static_cast<QAbstractButton *>(w->widget.data());
 }
 
 // The focus enters a group of radio buttons at its checked button, so that the arrow keys
 // go on from the choice that is made.
-Window *entryOf(const std::vector<Window *> &controls, Window *target) {
-  if (target->kind != Window::radioButton)
+WindowRecord *entryOf(const std::vector<WindowRecord *> &controls, WindowRecord *target) {
+  if (target->kind != WindowRecord::radioButton)
     return target;
   const auto [first, last] = groupAround(controls, target);
   for (int i = first; i < last; ++i)
-    if (controls[i]->kind == Window::radioButton && focusable(controls[i]) &&
+    if (controls[i]->kind == WindowRecord::radioButton && focusable(controls[i]) &&
         buttonOf(controls[i])->isChecked())
       return controls[i];
   return target;
 }
 
-void focusControl(Window *control, Qt::FocusReason reason) {
+void focusControl(WindowRecord *control, Qt::FocusReason reason) {
   if (control != nullptr && control->widget != nullptr)
     control->widget->setFocus(reason);
 }
 
-Window *focusedControl(DialogRecord *record) {
-  Window *w = windowOf(QApplication::focusWidget());
+WindowRecord *focusedControl(DialogRecord *record) {
+  WindowRecord *w = windowOf(QApplication::focusWidget());
   return w != nullptr && w->parent == record->window ? w : nullptr;
 }
 
-Window *firstTabStop(const std::vector<Window *> &controls) {
-  for (Window *w : controls)
+WindowRecord *firstTabStop(const std::vector<WindowRecord *> &controls) {
+  for (WindowRecord *w : controls)
     if (isTabStop(w))
       return w;
   return nullptr;
 }
 
 void moveTab(DialogRecord *record, bool forward) {
-  const std::vector<Window *> controls = controlsOf(record->window);
+  const std::vector<WindowRecord *> controls = controlsOf(record->window);
   const int count = static_cast<int>(controls.size());
   if (count == 0)
     return;
-  const Window *focus = focusedControl(record);
+  const WindowRecord *focus = focusedControl(record);
   // Within a group of radio buttons, Tab leaves from the group's first tab stop.
   int start = focus != nullptr ? indexOf(controls, focus) : (forward ? -1 : count);
-  if (focus != nullptr && focus->kind == Window::radioButton && !forward)
+  if (focus != nullptr && focus->kind == WindowRecord::radioButton && !forward)
     start = groupAround(controls, focus).first;
   for (int step = 1; step <= count; ++step) {
     const int i = ((start + (forward ? step : -step)) % count + count) % count;
@@ -164,40 +164,41 @@ void moveTab(DialogRecord *record, bool forward) {
 
 // The arrow keys go round the group; a radio button reached so is clicked.
 void moveInGroup(DialogRecord *record, bool forward) {
-  Window *focus = focusedControl(record);
+  WindowRecord *focus = focusedControl(record);
   if (focus == nullptr)
     return;
-  const std::vector<Window *> controls = controlsOf(record->window);
+  const std::vector<WindowRecord *> controls = controlsOf(record->window);
   const auto [first, last] = groupAround(controls, focus);
   const int size = last - first;
   const int at = indexOf(controls, focus) - first;
   for (int step = 1; step < size; ++step) {
-    Window *candidate = controls[first + ((at + (forward ? step : -step)) % size + size) % size];
+    WindowRecord *candidate =
+        controls[first + ((at + (forward ? step : -step)) % size + size) % size];
     if (!focusable(candidate))
       continue;
     focusControl(candidate, Qt::OtherFocusReason);
-    if (candidate->kind == Window::radioButton)
+    if (candidate->kind == WindowRecord::radioButton)
       clickControl(candidate);
     return;
   }
 }
 
-QString textOf(const Window *w) {
+QString textOf(const WindowRecord *w) {
   switch (w->kind) {
-  case Window::pushButton:
-  case Window::radioButton:
-  case Window::checkBox:
+  case WindowRecord::pushButton:
+  case WindowRecord::radioButton:
+  case WindowRecord::checkBox:
     return buttonOf(w)->text();
-  case Window::groupBox:
+  case WindowRecord::groupBox:
     return static_cast<QGroupBox *>(w->widget.data())->title();
-  case Window::staticText:
+  case WindowRecord::staticText:
     return static_cast<QLabel *>(w->widget.data())->text();
   default:
     return QString();
   }
 }
 
-bool hasMnemonic(const Window *w, QChar letter) {
+bool hasMnemonic(const WindowRecord *w, QChar letter) {
   const QString text = textOf(w);
   for (int i = 0; i + 1 < text.size(); ++i) {
     if (text[i] != QLatin1Char('&'))
@@ -214,15 +215,15 @@ bool hasMnemonic(const Window *w, QChar letter) {
 // A mnemonic chooses the next control after the focus that carries it: a button is
 // clicked, a group box or static text gives the focus to the control after it.
 bool runMnemonic(DialogRecord *record, QChar letter) {
-  const std::vector<Window *> controls = controlsOf(record->window);
+  const std::vector<WindowRecord *> controls = controlsOf(record->window);
   const int count = static_cast<int>(controls.size());
   const int start = indexOf(controls, focusedControl(record));
   for (int step = 1; step <= count; ++step) {
     const int i = ((start + step) % count + count) % count;
-    Window *w = controls[i];
+    WindowRecord *w = controls[i];
     if (!w->widget->isEnabled() || !hasMnemonic(w, letter))
       continue;
-    if (w->kind == Window::groupBox || w->kind == Window::staticText) {
+    if (w->kind == WindowRecord::groupBox || w->kind == WindowRecord::staticText) {
       for (int next = i + 1; next < count; ++next)
         if (focusable(controls[next])) {
           focusControl(entryOf(controls, controls[next]), Qt::ShortcutFocusReason);
@@ -230,7 +231,7 @@ bool runMnemonic(DialogRecord *record, QChar letter) {
         }
       return true;
     }
-    if (w->kind != Window::pushButton)
+    if (w->kind != WindowRecord::pushButton)
       focusControl(w, Qt::ShortcutFocusReason);
     clickControl(w);
     return true;
@@ -245,7 +246,7 @@ bool isArrow(int key) {
 // The keys that the dialog takes before its controls see them.
 bool dialogKey(DialogRecord *record, const QKeyEvent *key, bool act) {
   const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-  const Window *focus = focusedControl(record);
+  const WindowRecord *focus = focusedControl(record);
   switch (key->key()) {
   case Qt::Key_Tab:
   case Qt::Key_Backtab:
@@ -257,7 +258,7 @@ bool dialogKey(DialogRecord *record, const QKeyEvent *key, bool act) {
   case Qt::Key_Return:
   case Qt::Key_Enter: {
     if (act) {
-      const bool onButton = focus != nullptr && focus->kind == Window::pushButton;
+      const bool onButton = focus != nullptr && focus->kind == WindowRecord::pushButton;
       postToDialog(record->window, WM_COMMAND,
                    static_cast<WPARAM>(onButton ? focus->id : record->defaultId), 0);
     }
@@ -271,7 +272,7 @@ bool dialogKey(DialogRecord *record, const QKeyEvent *key, bool act) {
     break;
   }
   if (isArrow(key->key())) {
-    if (focus != nullptr && focus->kind == Window::scrollBar)
+    if (focus != nullptr && focus->kind == WindowRecord::scrollBar)
       return false;
     if (act)
       moveInGroup(record, key->key() == Qt::Key_Right || key->key() == Qt::Key_Down);
@@ -296,7 +297,7 @@ bool dialogKey(DialogRecord *record, const QKeyEvent *key, bool act) {
 
 class DialogKeys final : public QObject {
 public:
-  explicit DialogKeys(Window *owner) : dialog(owner) {}
+  explicit DialogKeys(WindowRecord *owner) : dialog(owner) {}
 
 protected:
   bool eventFilter(QObject *, QEvent *event) override {
@@ -315,12 +316,12 @@ protected:
   }
 
 private:
-  Window *dialog;
+  WindowRecord *dialog;
 };
 
 class DialogWidget final : public QDialog, public WindowWidget {
 public:
-  DialogWidget(Window *w, QWidget *owner) : QDialog(owner), keys(w) {
+  DialogWidget(WindowRecord *w, QWidget *owner) : QDialog(owner), keys(w) {
     record = w;
     installEventFilter(&keys);
   }
@@ -449,18 +450,18 @@ QString labelFor(const DialogTemplate &layout, int index) {
 // takes the label just after it on its row into its name (a tempo and its metronome mark).
 // A scroll bar's value is the number its field shows beside it. A dialog whose controls are
 // all push buttons is described by its texts, which nothing else reads out.
-void describeControls(const DialogTemplate &layout, const std::vector<Window *> &made,
-                      Window *dialog) {
+void describeControls(const DialogTemplate &layout, const std::vector<WindowRecord *> &made,
+                      WindowRecord *dialog) {
   bool onlyPushButtons = true;
   QStringList texts;
   for (int i = 0; i < layout.itemCount; ++i) {
-    Window *control = made[static_cast<std::size_t>(i)];
+    WindowRecord *control = made[static_cast<std::size_t>(i)];
     if (control == nullptr)
       continue;
     const DialogItemTemplate &item = layout.items[i];
-    if (control->kind == Window::radioButton) {
+    if (control->kind == WindowRecord::radioButton) {
       const int box = groupBoxAround(layout, i);
-      if (Window *group = box >= 0 ? made[static_cast<std::size_t>(box)] : nullptr) {
+      if (WindowRecord *group = box >= 0 ? made[static_cast<std::size_t>(box)] : nullptr) {
         const QRect place = control->widget->geometry();
         control->widget->setParent(group->widget);
         control->widget->setGeometry(place.translated(-group->widget->pos()));
@@ -468,25 +469,26 @@ void describeControls(const DialogTemplate &layout, const std::vector<Window *> 
           control->widget->show();
       }
     }
-    if (control->kind == Window::radioButton || control->kind == Window::checkBox) {
+    if (control->kind == WindowRecord::radioButton || control->kind == WindowRecord::checkBox) {
       const int label = besideOnRow(layout, i, true, false, 4);
-      if (Window *beside = label >= 0 ? made[static_cast<std::size_t>(label)] : nullptr) {
+      if (WindowRecord *beside = label >= 0 ? made[static_cast<std::size_t>(label)] : nullptr) {
         control->widget->setAccessibleName(withoutMarks(item.text) + QStringLiteral(", ") +
                                            QString::fromLatin1(layout.items[label].text));
         // The label reads as the button's, not again on its own when the dialog opens.
         static_cast<QLabel *>(beside->widget.data())->setBuddy(control->widget);
       }
     }
-    if (control->kind == Window::scrollBar) {
+    if (control->kind == WindowRecord::scrollBar) {
       int field = besideOnRow(layout, i, true, true, 4);
       if (field < 0)
         field = besideOnRow(layout, i, false, true, 4);
       if (field >= 0)
         control->shownValue = made[static_cast<std::size_t>(field)];
     }
-    if (control->kind == Window::staticText)
+    if (control->kind == WindowRecord::staticText)
       texts << QString::fromLatin1(item.text);
-    else if (control->kind != Window::pushButton && control->kind != Window::iconControl)
+    else if (control->kind != WindowRecord::pushButton &&
+             control->kind != WindowRecord::iconControl)
       onlyPushButtons = false;
   }
   if (onlyPushButtons)
@@ -520,7 +522,7 @@ bool directlyBeforeAControl(const DialogTemplate &layout, int index) {
   return false;
 }
 
-void lineUpText(const DialogTemplate &layout, int index, Window *control) {
+void lineUpText(const DialogTemplate &layout, int index, WindowRecord *control) {
   auto *label = static_cast<StaticWidget *>(control->widget.data());
   if (besideAControl(layout, index))
     label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
@@ -530,12 +532,12 @@ void lineUpText(const DialogTemplate &layout, int index, Window *control) {
   }
 }
 
-Window *makeDialog(const DialogTemplate &layout, Window *owner, HINSTANCE instance) {
-  auto *w = new Window;
-  w->kind = Window::dialog;
+WindowRecord *makeDialog(const DialogTemplate &layout, WindowRecord *owner, HINSTANCE instance) {
+  auto *w = new WindowRecord;
+  w->kind = WindowRecord::dialog;
   w->windowClass = &dialogClass();
   w->style = layout.style;
-  Window *ownerTop = isLive(owner) ? topLevelOf(owner) : nullptr;
+  WindowRecord *ownerTop = isLive(owner) ? topLevelOf(owner) : nullptr;
   auto *widget = new DialogWidget(w, ownerTop != nullptr ? ownerTop->widget.data() : nullptr);
   w->widget = widget;
   w->client = widget;
@@ -548,17 +550,17 @@ Window *makeDialog(const DialogTemplate &layout, Window *owner, HINSTANCE instan
   const BaseUnits units = baseUnitsOf(layout, font);
   widget->setFixedSize(layout.width * units.x / 4, layout.height * units.y / 8);
   liveWindows().push_back(w);
-  std::vector<Window *> made;
+  std::vector<WindowRecord *> made;
   for (int i = 0; i < layout.itemCount; ++i) {
     const DialogItemTemplate &item = layout.items[i];
-    Window *control = createDialogControl(w, item, pixelsOf(item, units), instance);
+    WindowRecord *control = createDialogControl(w, item, pixelsOf(item, units), instance);
     made.push_back(control);
     if (control == nullptr)
       continue;
     control->widget->installEventFilter(&widget->keys);
-    if (control->kind == Window::staticText)
+    if (control->kind == WindowRecord::staticText)
       lineUpText(layout, i, control);
-    if (control->kind == Window::scrollBar)
+    if (control->kind == WindowRecord::scrollBar)
       control->widget->setAccessibleName(labelFor(layout, i));
   }
   describeControls(layout, made, w);
@@ -580,7 +582,7 @@ void runLoop(DialogRecord *record) {
     // passes to the dialog. Windows without an owner (the scorecard, the help windows) stay
     // usable beside it.
     QWidget *dialog = record->window->widget;
-    Window *held = windowOf(dialog->parentWidget());
+    WindowRecord *held = windowOf(dialog->parentWidget());
     const QWidget *active = QApplication::activeWindow();
     if (active != lastActive) {
       lastActive = active;
@@ -592,10 +594,10 @@ void runLoop(DialogRecord *record) {
     // else the first tab stop.
     const QWidget *focus = QApplication::focusWidget();
     if (active == dialog && (focus == nullptr || focus == dialog)) {
-      Window *control = windowOf(dialog->focusWidget());
+      WindowRecord *control = windowOf(dialog->focusWidget());
       if (control == nullptr || control->parent != record->window) {
-        const std::vector<Window *> controls = controlsOf(record->window);
-        Window *first = firstTabStop(controls);
+        const std::vector<WindowRecord *> controls = controlsOf(record->window);
+        WindowRecord *first = firstTabStop(controls);
         control = first != nullptr ? entryOf(controls, first) : nullptr;
       }
       focusControl(control, Qt::ActiveWindowFocusReason);
@@ -617,8 +619,8 @@ void runLoop(DialogRecord *record) {
 
 namespace windowlayer {
 
-void postToDialog(Window *control, UINT message, WPARAM wParam, LPARAM lParam) {
-  Window *dialog = control != nullptr && !isTopLevel(control) ? control->parent : control;
+void postToDialog(WindowRecord *control, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowRecord *dialog = control != nullptr && !isTopLevel(control) ? control->parent : control;
   if (DialogRecord *record = recordOf(dialog))
     enqueue(record, MSG{dialog, message, wParam, lParam, 0, 0});
 }
@@ -648,10 +650,10 @@ int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC
   record.defaultId = defaultIdOf(*layout);
   record.window = makeDialog(*layout, parent, instance);
   openDialogs().push_back(&record);
-  Window *dialog = record.window;
+  WindowRecord *dialog = record.window;
   QWidget *widget = dialog->widget;
-  const std::vector<Window *> controls = controlsOf(dialog);
-  Window *first = firstTabStop(controls);
+  const std::vector<WindowRecord *> controls = controlsOf(dialog);
+  WindowRecord *first = firstTabStop(controls);
   const bool wantsFocus =
       SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) != 0;
   // True asks for the focus on the first tab stop, unless the procedure has put it somewhere;
@@ -674,7 +676,7 @@ int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC
   }
   openDialogs().erase(std::find(openDialogs().begin(), openDialogs().end(), &record));
   DestroyWindow(dialog);
-  if (Window *owner = isLive(parent) ? topLevelOf(parent) : nullptr)
+  if (WindowRecord *owner = isLive(parent) ? topLevelOf(parent) : nullptr)
     if (owner->widget != nullptr) {
       if (owner->widget->isEnabled()) {
         owner->widget->activateWindow();
@@ -682,7 +684,7 @@ int DialogBox(HINSTANCE instance, const char *templateName, HWND parent, FARPROC
         // A disabled owner cannot take the activation back. The windows still usable come up
         // over it, the newest on top and active, rather than staying behind it.
         QWidget *newest = nullptr;
-        for (Window *w : liveWindows())
+        for (WindowRecord *w : liveWindows())
           if (w != owner && isTopLevel(w) && w->parent == nullptr && w->widget != nullptr &&
               w->widget->isVisible() && w->widget->isEnabled()) {
             w->widget->raise();

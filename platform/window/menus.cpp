@@ -55,7 +55,7 @@ QString menuText(const char *text) {
   return QString::fromLatin1(text);
 }
 
-void addCommand(Window *w, QAction *action, int id) {
+void addCommand(WindowRecord *w, QAction *action, int id) {
   MenuItem *item = findItem(w->menu, id);
   if (item != nullptr) {
     item->action = action;
@@ -135,7 +135,7 @@ private:
 
 } // namespace
 
-void windowlayer::buildMenuBar(Window *w) {
+void windowlayer::buildMenuBar(WindowRecord *w) {
   FrameWidget *frame = frameOf(w);
   auto *bar = new QMenuBar(frame);
   bar->setStyle(new RightEndStyle(bar));

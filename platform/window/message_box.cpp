@@ -46,7 +46,7 @@ private:
 } // namespace
 
 int MessageBox(HWND owner, const char *text, const char *caption, UINT type) {
-  Window *top = isLive(owner) ? topLevelOf(owner) : nullptr;
+  WindowRecord *top = isLive(owner) ? topLevelOf(owner) : nullptr;
   QWidget *parent = top != nullptr ? top->widget.data() : nullptr;
   finishWindowSystemStart();
   MessageBoxWidget box(parent);

@@ -66,7 +66,7 @@ void pumpEvents(QEventLoop::ProcessEventsFlags flags) {
 
 } // namespace
 
-bool takeMessageBeside(const Window *held, MSG *message) {
+bool takeMessageBeside(const WindowRecord *held, MSG *message) {
   for (int i = 0; i < queueCount; ++i) {
     const MSG &queued = queue[(queueHead + i) % queueSize];
     if (!isLive(queued.hwnd) || topLevelOf(queued.hwnd) == held)
@@ -119,7 +119,7 @@ protected:
         modalDepth > 0 || !object->isWidgetType())
       return false;
     auto *widget = static_cast<QWidget *>(object);
-    Window *w = windowOf(widget);
+    WindowRecord *w = windowOf(widget);
     // Open menus, message boxes and dialogs keep their own keys, as does the menu bar: only
     // a widget whose own window is a frame gives them to the program.
     QWidget *top = widget->window();

@@ -164,7 +164,7 @@ void endRows(const Target &target) {
 
 // One rectangle of the button (in its own coordinates). Outside its pixels (a button grown
 // since its last drawing) the button is white.
-void writeButtonArea(const Window *w, const QRect &area, const Target &target) {
+void writeButtonArea(const WindowRecord *w, const QRect &area, const Target &target) {
   const int drawnRight = std::min(area.right() + 1, w->drawing.width);
   for (int y = area.top(); y <= area.bottom(); ++y) {
     std::uint32_t *to = target.at(area.left(), y);
@@ -180,7 +180,7 @@ void writeButtonArea(const Window *w, const QRect &area, const Target &target) {
 }
 
 // Paints the region (in the button's coordinates) of an owner-drawn button from its pixels.
-void showButtonPixels(const Window *w, QPainter &painter, const QRegion &region) {
+void showButtonPixels(const WindowRecord *w, QPainter &painter, const QRegion &region) {
   if (Target target; straightTarget(painter, &target)) {
     for (const QRect &r : straightArea(painter, target, region, w->widget->size()))
       writeButtonArea(w, r, target);
@@ -214,15 +214,15 @@ void fillOpaque(QPainter &painter, const QRegion &region, QSize size, QColor col
     painter.fillRect(r, colour);
 }
 
-bool drawable(const Window *w) {
-  return w->kind == Window::ownerDrawButton && (w->drawing.owed || w->drawing.focusOwed) &&
+bool drawable(const WindowRecord *w) {
+  return w->kind == WindowRecord::ownerDrawButton && (w->drawing.owed || w->drawing.focusOwed) &&
          w->widget != nullptr && w->widget->isVisible() && !w->widget->window()->isMinimized();
 }
 
-bool holdsFrame(const Window *top) {
+bool holdsFrame(const WindowRecord *top) {
   if (!loopTakesDrawings())
     return false;
-  for (Window *w : liveWindows())
+  for (WindowRecord *w : liveWindows())
     if (drawable(w) && topLevelOf(w) == top)
       return true;
   return false;
@@ -260,7 +260,7 @@ int lastDifference(const std::uint8_t *a, const std::uint8_t *b, int from, int l
 
 // Has Qt repaint the area where an owner-drawn button's pixels differ from what was shown,
 // and takes them into the shown copy: a button drawn again alike has nothing to repaint.
-void refreshShown(Window *w) {
+void refreshShown(WindowRecord *w) {
   OwnerDrawing &d = w->drawing;
   const QRect area = d.unshownArea | writtenArea(d.dc);
   if (area.isEmpty() || w->widget == nullptr)
@@ -288,8 +288,8 @@ void refreshShown(Window *w) {
 
 // The visible buttons drawn since they were last shown are marked for painting.
 void refreshVisibleButtons() {
-  for (Window *w : liveWindows())
-    if (w->kind == Window::ownerDrawButton && w->widget != nullptr && w->widget->isVisible())
+  for (WindowRecord *w : liveWindows())
+    if (w->kind == WindowRecord::ownerDrawButton && w->widget != nullptr && w->widget->isVisible())
       refreshShown(w);
 }
 
@@ -322,7 +322,7 @@ bool releaseExpose(FrameWidget *frame) {
 
 void presentDrawingsNow() {
   refreshVisibleButtons();
-  for (Window *w : liveWindows()) {
+  for (WindowRecord *w : liveWindows()) {
     FrameWidget *frame = frameOf(w);
     if (frame == nullptr)
       continue;
@@ -337,7 +337,7 @@ void presentDrawingsNow() {
 
 void releaseHeldFrames() {
   refreshVisibleButtons();
-  for (Window *w : liveWindows()) {
+  for (WindowRecord *w : liveWindows()) {
     FrameWidget *frame = frameOf(w);
     if (frame == nullptr)
       continue;
@@ -350,7 +350,7 @@ void releaseHeldFrames() {
 }
 
 bool takeOwedDrawing(MSG *message) {
-  for (Window *w : liveWindows())
+  for (WindowRecord *w : liveWindows())
     if (drawable(w)) {
       *message = MSG{w, WM_PAINT, 0, 0};
       return true;
@@ -365,7 +365,7 @@ void serveModalDraws() {
   if (modalDepth == 0 || waitDepth > 0)
     return;
   for (std::size_t i = 0; i < liveWindows().size(); ++i) {
-    Window *w = liveWindows()[i];
+    WindowRecord *w = liveWindows()[i];
     if (drawable(w))
       performPendingDraws(w);
   }
@@ -378,7 +378,7 @@ void scheduleModalDraws() {
     QTimer::singleShot(0, serveModalDraws);
 }
 
-void requestDraw(Window *w) {
+void requestDraw(WindowRecord *w) {
   w->drawing.owed = true;
   scheduleModalDraws();
 }
@@ -386,13 +386,13 @@ void requestDraw(Window *w) {
 namespace {
 
 // Marks an owner-drawn button for a drawing of its focus frame from the message loop.
-void requestFocusDraw(Window *w) {
+void requestFocusDraw(WindowRecord *w) {
   w->drawing.focusOwed = true;
   scheduleModalDraws();
 }
 
 // Sends WM_DRAWITEM for the button with action now and puts the result on screen soon.
-void drawItem(Window *w, std::uint16_t action) {
+void drawItem(WindowRecord *w, std::uint16_t action) {
   QWidget *widget = w->widget;
   if (widget == nullptr || waitDepth > 0)
     return;
@@ -430,7 +430,7 @@ void drawItem(Window *w, std::uint16_t action) {
   item.hDC = CreateSurfaceDC(d.pixels.empty() ? nullptr : d.pixels.data(), width, height);
   item.rcItem = RECT{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
   d.dc = item.hDC;
-  Window *owner = w->parent;
+  WindowRecord *owner = w->parent;
   SendMessage(owner, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&item));
   // The owner may have waited meanwhile, which showed the drawing as it was then: what it
   // drew after is shown too.
@@ -446,7 +446,7 @@ void drawItem(Window *w, std::uint16_t action) {
 
 } // namespace
 
-void performPendingDraws(Window *w) {
+void performPendingDraws(WindowRecord *w) {
   if (w->drawing.owed) {
     w->drawing.owed = false;
     drawItem(w, ODA_DRAWENTIRE);
@@ -463,7 +463,7 @@ void performPendingDraws(Window *w) {
 void drawFocusFramesNow() {
   bool drawn = false;
   for (std::size_t i = 0; i < liveWindows().size(); ++i) {
-    Window *w = liveWindows()[i];
+    WindowRecord *w = liveWindows()[i];
     if (w->drawing.focusOwed && !w->drawing.owed && drawable(w)) {
       w->drawing.focusOwed = false;
       drawItem(w, ODA_FOCUS);
@@ -478,7 +478,7 @@ void drawFocusFramesNow() {
 
 using namespace windowlayer;
 
-OwnerDrawWidget::OwnerDrawWidget(Window *w, QWidget *parent) : QAbstractButton(parent) {
+OwnerDrawWidget::OwnerDrawWidget(WindowRecord *w, QWidget *parent) : QAbstractButton(parent) {
   record = w;
   // Tab reaches the owner-drawn buttons, so that the keyboard alone can visit each one (and a
   // screen reader read its picture) before choosing.

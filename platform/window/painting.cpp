@@ -22,7 +22,7 @@ namespace {
 // A context handed out by BeginPaint, until EndPaint.
 struct Painting {
   HDC dc;
-  Window *window;
+  WindowRecord *window;
   COLORREF background;
   COLORREF foreground;
   std::vector<PaintedText> texts;
@@ -129,7 +129,7 @@ QStringList linesOf(const std::vector<PaintedText> &texts) {
 
 // Offers the window's painting as its text, and announces the lines that a new painting
 // changed.
-void offerText(Window *w, const QStringList &before) {
+void offerText(WindowRecord *w, const QStringList &before) {
   const QStringList lines = linesOf(w->paintedTexts);
   if (lines.isEmpty() && w->paintedView == nullptr)
     return;
@@ -139,7 +139,7 @@ void offerText(Window *w, const QStringList &before) {
     w->paintedView = view;
     // The text comes first in the Tab order, before the controls made with the window.
     QWidget *previous = view;
-    for (Window *control : liveWindows())
+    for (WindowRecord *control : liveWindows())
       if (control->parent == w && control->widget != nullptr) {
         QWidget::setTabOrder(previous, control->widget);
         previous = control->widget;
@@ -182,7 +182,7 @@ protected:
   bool eventFilter(QObject *object, QEvent *event) override {
     if (event->type() != QEvent::Expose || !static_cast<QWindow *>(object)->isExposed())
       return false;
-    for (Window *w : liveWindows())
+    for (WindowRecord *w : liveWindows())
       if (isTopLevel(w) && w->widget != nullptr && w->widget->windowHandle() == object)
         owePaint(w);
     return false;
@@ -191,12 +191,12 @@ protected:
 
 } // namespace
 
-void windowlayer::owePaint(Window *w) {
+void windowlayer::owePaint(WindowRecord *w) {
   if (isTopLevel(w))
     w->paintOwed = true;
 }
 
-void windowlayer::watchExposure(Window *w) {
+void windowlayer::watchExposure(WindowRecord *w) {
   // Owned by the application, so that it goes with it rather than after it.
   static QPointer<ExposureWatch> watch;
   if (watch == nullptr)
@@ -208,8 +208,8 @@ void windowlayer::watchExposure(Window *w) {
   handle->installEventFilter(watch);
 }
 
-bool windowlayer::takeOwedWindowPaint(MSG *message, const Window *held) {
-  for (Window *w : liveWindows())
+bool windowlayer::takeOwedWindowPaint(MSG *message, const WindowRecord *held) {
+  for (WindowRecord *w : liveWindows())
     if (isTopLevel(w) && w != held && w->paintOwed && w->widget != nullptr &&
         w->widget->isVisible() && !w->widget->isMinimized()) {
       // Handed out once: a procedure that does not paint is not asked again and again.
@@ -220,7 +220,7 @@ bool windowlayer::takeOwedWindowPaint(MSG *message, const Window *held) {
   return false;
 }
 
-void windowlayer::showPainting(const Window *w, QPainter &painter) {
+void windowlayer::showPainting(const WindowRecord *w, QPainter &painter) {
   const QFontMetrics font(QApplication::font());
   painter.setFont(QApplication::font());
   for (const PaintedText &t : w->paintedTexts) {

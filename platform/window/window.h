@@ -9,17 +9,19 @@
 
 #include <cstdint>
 
-struct Window;
+// The records behind the handles. Named apart from Xlib's Window and Cursor, so that a file
+// of the window layer may include its headers beside this one.
+struct WindowRecord;
 struct Menu;
 struct AcceleratorTable;
 struct Brush;
-struct Cursor;
+struct CursorRecord;
 struct Icon;
-using HWND = Window *;
+using HWND = WindowRecord *;
 using HMENU = Menu *;
 using HACCEL = const AcceleratorTable *;
 using HBRUSH = const Brush *;
-using HCURSOR = const Cursor *;
+using HCURSOR = const CursorRecord *;
 using HICON = const Icon *;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;

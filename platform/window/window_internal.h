@@ -28,7 +28,7 @@ struct Brush {
   unsigned rgb;
 };
 
-struct Cursor {
+struct CursorRecord {
   int id;
 };
 
@@ -83,7 +83,7 @@ struct OwnerDrawing {
   bool focusOwed = false;
 };
 
-struct Window {
+struct WindowRecord {
   enum Kind {
     frame,  // a top-level window of CreateWindow: a FrameWidget with its client area
     dialog, // a top-level window of DialogBox: a DialogWidget
@@ -100,17 +100,17 @@ struct Window {
   Kind kind = frame;
   DWORD style = 0; // a top-level window's style, or a dialog control's from its template
   const WindowClassRecord *windowClass = nullptr; // top-level windows only
-  Window *parent = nullptr;
+  WindowRecord *parent = nullptr;
   int id = 0;
   LONG words[4] = {};
   int wordCount = 0;
   HMENU menu = nullptr;
-  QPointer<QWidget> widget;     // the frame of a top-level window, or the control
-  QWidget *client = nullptr;    // a top-level window's client area
-  bool sizePending = false;     // a WM_SIZE held back during a wait
-  OwnerDrawing drawing;         // owner-drawn buttons only
-  bool statusLine = false;      // a static text whose changes are announced
-  Window *shownValue = nullptr; // a scroll bar's field, whose number is its value to read
+  QPointer<QWidget> widget;           // the frame of a top-level window, or the control
+  QWidget *client = nullptr;          // a top-level window's client area
+  bool sizePending = false;           // a WM_SIZE held back during a wait
+  OwnerDrawing drawing;               // owner-drawn buttons only
+  bool statusLine = false;            // a static text whose changes are announced
+  WindowRecord *shownValue = nullptr; // a scroll bar's field, whose number is its value to read
   // Top-level windows: what the procedure painted last, shown again by every Qt repaint and
   // offered to assistive technology line by line, and whether a WM_PAINT is owed.
   std::vector<PaintedText> paintedTexts;
@@ -120,14 +120,14 @@ struct Window {
   bool paintOwed = false;
   // Top-level windows: the window that was active when this one was shown, which the
   // activation goes back to when this one closes or hides.
-  Window *cameFrom = nullptr;
+  WindowRecord *cameFrom = nullptr;
 };
 
 // Every widget of the layer knows the window that it shows.
 class WindowWidget {
 public:
   virtual ~WindowWidget() = default;
-  Window *record = nullptr;
+  WindowRecord *record = nullptr;
 };
 
 // A top-level window goes on screen in whole frames: while the message loop still owes
@@ -137,7 +137,7 @@ public:
 // out have been drawn anew.
 class FrameWidget final : public QWidget, public WindowWidget {
 public:
-  explicit FrameWidget(Window *w);
+  explicit FrameWidget(WindowRecord *w);
   QMenuBar *menuBar = nullptr;
   QPointer<QWidget> focusBefore; // the focused control when the window was disabled
   bool updateHeld = false;
@@ -152,7 +152,7 @@ protected:
 
 class ClientWidget final : public QWidget, public WindowWidget {
 public:
-  ClientWidget(Window *w, QWidget *parent);
+  ClientWidget(WindowRecord *w, QWidget *parent);
 
 protected:
   void resizeEvent(QResizeEvent *event) override;
@@ -161,7 +161,7 @@ protected:
 
 class PushButtonWidget final : public QPushButton, public WindowWidget {
 public:
-  PushButtonWidget(Window *w, QWidget *parent);
+  PushButtonWidget(WindowRecord *w, QWidget *parent);
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
@@ -169,7 +169,7 @@ protected:
 
 class OwnerDrawWidget final : public QAbstractButton, public WindowWidget {
 public:
-  OwnerDrawWidget(Window *w, QWidget *parent);
+  OwnerDrawWidget(WindowRecord *w, QWidget *parent);
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
@@ -181,7 +181,7 @@ protected:
 
 class StaticWidget final : public QLabel, public WindowWidget {
 public:
-  StaticWidget(Window *w, QWidget *parent);
+  StaticWidget(WindowRecord *w, QWidget *parent);
   // A right-aligned text directly before another control keeps up to this many pixels clear
   // of it, as far as its box leaves room beside the text it shows.
   int clearance = 0;
@@ -201,13 +201,13 @@ protected:
 namespace windowlayer {
 
 // All live windows in the order of their creation.
-std::vector<Window *> &liveWindows();
+std::vector<WindowRecord *> &liveWindows();
 // Whether the handle names a window that exists.
-bool isLive(const Window *w);
+bool isLive(const WindowRecord *w);
 // The window that a Qt object belongs to (walking up its parents), or null.
-Window *windowOf(QObject *object);
+WindowRecord *windowOf(QObject *object);
 // The top-level window of w (w itself for a top-level window).
-Window *topLevelOf(Window *w);
+WindowRecord *topLevelOf(WindowRecord *w);
 
 // Nesting of the layer's waits and modal loops: while either runs, no procedure is called
 // by the layer itself; what would call one is held back until the message loop runs again.
@@ -220,10 +220,10 @@ extern bool windowPainted;
 void postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The one way to a top-level window's frame widget: null for anything but a frame (a dialog,
 // a control, null).
-FrameWidget *frameOf(Window *w);
+FrameWidget *frameOf(WindowRecord *w);
 // A frame or a dialog.
-inline bool isTopLevel(const Window *w) {
-  return w->kind == Window::frame || w->kind == Window::dialog;
+inline bool isTopLevel(const WindowRecord *w) {
+  return w->kind == WindowRecord::frame || w->kind == WindowRecord::dialog;
 }
 // Whether Qt's events are being handled for the program's own message loop, not in a wait
 // or a modal loop: that loop makes the owed drawings next, and releases the frames held.
@@ -232,10 +232,10 @@ bool loopTakesDrawings();
 // Owner-drawn buttons (owner_draw.cpp).
 // Whether the button owes a drawing that the message loop can make now: it is visible and
 // its window is not minimised.
-bool drawable(const Window *w);
+bool drawable(const WindowRecord *w);
 // Whether the program's loop owes a drawing of one of top's owner-drawn buttons that it can
 // make now: then top's frames are held back.
-bool holdsFrame(const Window *top);
+bool holdsFrame(const WindowRecord *top);
 // Puts on screen what was drawn since the last frame, one frame for each top-level window:
 // now (before a wait), or by releasing the frames held back while drawings were owed.
 void presentDrawingsNow();
@@ -248,9 +248,9 @@ void scheduleModalDraws();
 // Fills the region (in the coordinates of a widget of that size) with an opaque colour.
 void fillOpaque(QPainter &painter, const QRegion &region, QSize size, QColor colour);
 // Marks an owner-drawn button for a whole drawing from the message loop.
-void requestDraw(Window *w);
+void requestDraw(WindowRecord *w);
 // The owner-drawn repaints owed by w, as WM_PAINT would perform them.
-void performPendingDraws(Window *w);
+void performPendingDraws(WindowRecord *w);
 // The focus frames owed, drawn now and put on screen: a playback may follow at once.
 void drawFocusFramesNow();
 // Sends the WM_SIZE messages held back during waits.
@@ -258,14 +258,14 @@ void sendPendingSizes();
 
 // Painting of top-level windows (painting.cpp): a WM_PAINT owed, handed out by the message
 // loop when nothing else is queued; the last painting shown on the client.
-void owePaint(Window *w);
-bool takeOwedWindowPaint(MSG *message, const Window *held = nullptr);
+void owePaint(WindowRecord *w);
+bool takeOwedWindowPaint(MSG *message, const WindowRecord *held = nullptr);
 // For a modal dialog's loop: the first message queued for, or painting owed to, a window that
 // the dialog does not hold back (any but the top-level window held); the rest keep their order.
-bool takeMessageBeside(const Window *held, MSG *message);
-void showPainting(const Window *w, QPainter &painter);
+bool takeMessageBeside(const WindowRecord *held, MSG *message);
+void showPainting(const WindowRecord *w, QPainter &painter);
 // Has the window system's exposures of a shown top-level window owe it a painting.
-void watchExposure(Window *w);
+void watchExposure(WindowRecord *w);
 
 // A font of the family at pointSize grown by the desktop's scale, as every font of the
 // program is; the resolution of such a font, the screen's at that scale.
@@ -274,8 +274,8 @@ double fontDotsPerInch();
 
 // The icon's pictures, made into a QIcon at first use.
 const QIcon &iconOf(HICON icon);
-void sendSize(Window *w);
-void buildMenuBar(Window *w);
+void sendSize(WindowRecord *w);
+void buildMenuBar(WindowRecord *w);
 void installKeyCapture();
 // Gives top-level windows and status lines their accessible roles; once, at start.
 void installAccessibleFactory();

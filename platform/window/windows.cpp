@@ -20,30 +20,30 @@
 
 namespace windowlayer {
 
-std::vector<Window *> &liveWindows() {
-  static std::vector<Window *> windows;
+std::vector<WindowRecord *> &liveWindows() {
+  static std::vector<WindowRecord *> windows;
   return windows;
 }
 
-Window *windowOf(QObject *object) {
+WindowRecord *windowOf(QObject *object) {
   for (QObject *o = object; o != nullptr; o = o->parent())
     if (auto *widget = dynamic_cast<WindowWidget *>(o))
       return widget->record;
   return nullptr;
 }
 
-bool isLive(const Window *w) {
+bool isLive(const WindowRecord *w) {
   const auto &windows = liveWindows();
   return w != nullptr && std::find(windows.begin(), windows.end(), w) != windows.end();
 }
 
-Window *topLevelOf(Window *w) {
+WindowRecord *topLevelOf(WindowRecord *w) {
   while (w != nullptr && w->parent != nullptr)
     w = w->parent;
   return w;
 }
 
-void sendSize(Window *w) {
+void sendSize(WindowRecord *w) {
   w->sizePending = false;
   const QSize size = w->client->size();
   SendMessage(w, WM_SIZE, 0,
@@ -57,9 +57,10 @@ void sendPendingSizes() {
       sendSize(liveWindows()[i]);
 }
 
-FrameWidget *frameOf(Window *w) {
-  return w != nullptr && w->kind == Window::frame ? static_cast<FrameWidget *>(w->widget.data())
-                                                  : nullptr;
+FrameWidget *frameOf(WindowRecord *w) {
+  return w != nullptr && w->kind == WindowRecord::frame
+             ? static_cast<FrameWidget *>(w->widget.data())
+             : nullptr;
 }
 
 } // namespace windowlayer
@@ -97,26 +98,26 @@ void setButtonText(QAbstractButton *button, const char *text) {
   button->setShortcut(QKeySequence());
 }
 
-void forget(Window *w) {
+void forget(WindowRecord *w) {
   auto &windows = liveWindows();
   windows.erase(std::remove(windows.begin(), windows.end(), w), windows.end());
 }
 
 // Sends WM_DESTROY to the window, then to its children, collecting them all.
-void sendDestroy(Window *w, std::vector<Window *> &doomed) {
+void sendDestroy(WindowRecord *w, std::vector<WindowRecord *> &doomed) {
   SendMessage(w, WM_DESTROY, 0, 0);
   doomed.push_back(w);
-  std::vector<Window *> children;
-  for (Window *child : liveWindows())
+  std::vector<WindowRecord *> children;
+  for (WindowRecord *child : liveWindows())
     if (child->parent == w)
       children.push_back(child);
-  for (Window *child : children)
+  for (WindowRecord *child : children)
     sendDestroy(child, doomed);
 }
 
 } // namespace
 
-FrameWidget::FrameWidget(Window *w) {
+FrameWidget::FrameWidget(WindowRecord *w) {
   record = w;
   setAttribute(Qt::WA_DeleteOnClose, false);
   // The menu bar and the client area cover the frame.
@@ -157,7 +158,7 @@ bool FrameWidget::eventFilter(QObject *watched, QEvent *event) {
   return false;
 }
 
-ClientWidget::ClientWidget(Window *w, QWidget *parent) : QWidget(parent) {
+ClientWidget::ClientWidget(WindowRecord *w, QWidget *parent) : QWidget(parent) {
   record = w;
   // The client area itself is not a stop of Tab: it has nothing to say, and Tab goes round
   // the window's controls alone.
@@ -183,8 +184,8 @@ void ClientWidget::resizeEvent(QResizeEvent *) {
 void ClientWidget::paintEvent(QPaintEvent *event) {
   windowPainted = true;
   QRegion background = event->region();
-  for (Window *w : liveWindows())
-    if (w->parent == record && w->kind == Window::ownerDrawButton && w->widget != nullptr &&
+  for (WindowRecord *w : liveWindows())
+    if (w->parent == record && w->kind == WindowRecord::ownerDrawButton && w->widget != nullptr &&
         w->widget->isVisible())
       background -= w->widget->geometry();
   QPainter painter(this);
@@ -192,7 +193,7 @@ void ClientWidget::paintEvent(QPaintEvent *event) {
   showPainting(record, painter);
 }
 
-PushButtonWidget::PushButtonWidget(Window *w, QWidget *parent) : QPushButton(parent) {
+PushButtonWidget::PushButtonWidget(WindowRecord *w, QWidget *parent) : QPushButton(parent) {
   record = w;
   // Tab visits the enabled buttons, so a screen reader tells which are.
   setFocusPolicy(Qt::StrongFocus);
@@ -210,7 +211,7 @@ void PushButtonWidget::keyPressEvent(QKeyEvent *event) {
     QPushButton::keyPressEvent(event);
 }
 
-StaticWidget::StaticWidget(Window *w, QWidget *parent) : QLabel(parent) {
+StaticWidget::StaticWidget(WindowRecord *w, QWidget *parent) : QLabel(parent) {
   record = w;
   setTextFormat(Qt::PlainText);
   setWordWrap(true);
@@ -238,8 +239,8 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
   if (record == nullptr || parent != nullptr)
     return nullptr;
   finishWindowSystemStart();
-  auto *w = new Window;
-  w->kind = Window::frame;
+  auto *w = new WindowRecord;
+  w->kind = WindowRecord::frame;
   w->style = style;
   w->windowClass = record;
   w->wordCount = std::min(record->data.cbWndExtra / 4, 4);
@@ -282,21 +283,21 @@ HWND CreateWindow(const char *className, const char *windowName, DWORD style, in
                   int width, int height, HWND parent, int id, HINSTANCE, const void *) {
   if (className == nullptr || parent == nullptr || parent->client == nullptr)
     return nullptr;
-  auto *w = new Window;
+  auto *w = new WindowRecord;
   w->parent = parent;
   w->id = id;
   QWidget *widget = nullptr;
   if (std::strcmp(className, "Button") == 0 && (style & 0xF) == BS_OWNERDRAW) {
-    w->kind = Window::ownerDrawButton;
+    w->kind = WindowRecord::ownerDrawButton;
     widget = new OwnerDrawWidget(w, parent->client);
     w->drawing.owed = true;
   } else if (std::strcmp(className, "Button") == 0) {
-    w->kind = Window::pushButton;
+    w->kind = WindowRecord::pushButton;
     auto *button = new PushButtonWidget(w, parent->client);
     setButtonText(button, windowName != nullptr ? windowName : "");
     widget = button;
   } else if (std::strcmp(className, "Static") == 0) {
-    w->kind = Window::staticText;
+    w->kind = WindowRecord::staticText;
     auto *label = new StaticWidget(w, parent->client);
     label->setText(QString::fromLatin1(windowName != nullptr ? windowName : ""));
     if ((style & SS_CENTER) != 0)
@@ -318,14 +319,14 @@ namespace {
 
 // A top-level window that goes while it is active gives the activation back to the window it
 // came from, so that the keys go on to a window of the program.
-void returnActivation(Window *back, bool wasActive) {
+void returnActivation(WindowRecord *back, bool wasActive) {
   if (!wasActive || !isLive(back) || back->widget == nullptr || !back->widget->isVisible())
     return;
   back->widget->raise();
   back->widget->activateWindow();
 }
 
-bool isActiveTopLevel(const Window *window) {
+bool isActiveTopLevel(const WindowRecord *window) {
   return isTopLevel(window) && window->widget != nullptr && window->widget->isActiveWindow();
 }
 
@@ -335,11 +336,11 @@ bool DestroyWindow(HWND window) {
   if (!isLive(window))
     return false;
   const bool wasActive = isActiveTopLevel(window);
-  Window *back = window->cameFrom;
-  std::vector<Window *> doomed;
+  WindowRecord *back = window->cameFrom;
+  std::vector<WindowRecord *> doomed;
   sendDestroy(window, doomed);
   // Dead handles first, so that what the widgets do while they go reaches no procedure.
-  for (Window *w : doomed)
+  for (WindowRecord *w : doomed)
     forget(w);
   if (QWidget *widget = window->widget) {
     widget->hide();
@@ -347,7 +348,7 @@ bool DestroyWindow(HWND window) {
   }
   if (isTopLevel(window) && window->menu != nullptr)
     DestroyMenu(window->menu);
-  for (Window *w : doomed)
+  for (WindowRecord *w : doomed)
     delete w;
   returnActivation(back, wasActive);
   return true;
@@ -364,7 +365,7 @@ LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   if (isTopLevel(window))
     return window->windowClass->data.lpfnWndProc(window, message, wParam, lParam);
-  if (message == WM_PAINT && window->kind == Window::ownerDrawButton)
+  if (message == WM_PAINT && window->kind == WindowRecord::ownerDrawButton)
     performPendingDraws(window);
   return 0;
 }
@@ -383,7 +384,7 @@ bool ShowWindow(HWND window, int showCommand) {
   if (isTopLevel(window)) {
     if (!wasVisible)
       askForFrame(widget, window->style);
-    if (Window *active = windowOf(QApplication::activeWindow());
+    if (WindowRecord *active = windowOf(QApplication::activeWindow());
         showCommand != SW_SHOWNA && active != nullptr && topLevelOf(active) != window)
       window->cameFrom = topLevelOf(active);
     widget->setAttribute(Qt::WA_ShowWithoutActivating, showCommand == SW_SHOWNA);
@@ -401,7 +402,7 @@ bool ShowWindow(HWND window, int showCommand) {
     watchExposure(window);
   } else {
     widget->show();
-    if (showCommand == SW_SHOWNA && window->kind == Window::ownerDrawButton)
+    if (showCommand == SW_SHOWNA && window->kind == WindowRecord::ownerDrawButton)
       requestDraw(window);
   }
   return wasVisible;
@@ -413,12 +414,12 @@ void UpdateWindow(HWND window) {
   // The owed drawings first, then the window. A button that is not on screen, hidden or in
   // a minimised window, keeps its drawing owed.
   for (std::size_t i = 0; i < liveWindows().size(); ++i) {
-    Window *w = liveWindows()[i];
+    WindowRecord *w = liveWindows()[i];
     if ((w == window || w->parent == window) && drawable(w))
       performPendingDraws(w);
   }
   // Everything of the window that waits to be painted, in one frame.
-  if (Window *top = topLevelOf(window); isLive(top) && top->widget != nullptr) {
+  if (WindowRecord *top = topLevelOf(window); isLive(top) && top->widget != nullptr) {
     QEvent update(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(top->widget, &update);
   }
@@ -445,7 +446,7 @@ void MoveWindow(HWND window, int x, int y, int width, int height, bool repaint) 
   }
   if (repaint) {
     widget->update();
-    if (window->kind == Window::ownerDrawButton)
+    if (window->kind == WindowRecord::ownerDrawButton)
       requestDraw(window);
   }
 }
@@ -493,16 +494,16 @@ void SetWindowText(HWND window, const char *text) {
     return;
   const char *shown = text != nullptr ? text : "";
   switch (window->kind) {
-  case Window::frame:
-  case Window::dialog:
+  case WindowRecord::frame:
+  case WindowRecord::dialog:
     window->widget->setWindowTitle(QString::fromLatin1(shown));
     break;
-  case Window::pushButton:
-  case Window::radioButton:
-  case Window::checkBox:
+  case WindowRecord::pushButton:
+  case WindowRecord::radioButton:
+  case WindowRecord::checkBox:
     setButtonText(static_cast<QAbstractButton *>(window->widget.data()), shown);
     break;
-  case Window::staticText: {
+  case WindowRecord::staticText: {
     auto *label = static_cast<QLabel *>(window->widget.data());
     label->setText(QString::fromLatin1(shown));
     static_cast<StaticWidget *>(label)->keepClear();
@@ -512,16 +513,16 @@ void SetWindowText(HWND window, const char *text) {
       announce(window->notice, label->text());
     break;
   }
-  case Window::groupBox:
+  case WindowRecord::groupBox:
     static_cast<QGroupBox *>(window->widget.data())->setTitle(QString::fromLatin1(shown));
     break;
-  case Window::ownerDrawButton:
+  case WindowRecord::ownerDrawButton:
     window->widget->setAccessibleName(QString::fromLatin1(shown));
     break;
-  case Window::scrollBar:
+  case WindowRecord::scrollBar:
     window->widget->setAccessibleName(QString::fromLatin1(shown));
     break;
-  case Window::iconControl:
+  case WindowRecord::iconControl:
     break;
   }
 }
@@ -535,7 +536,7 @@ void SetWindowDescription(HWND window, const char *text) {
 }
 
 void MarkAsStatusLine(HWND window) {
-  if (!isLive(window) || window->kind != Window::staticText)
+  if (!isLive(window) || window->kind != WindowRecord::staticText)
     return;
   window->statusLine = true;
   window->notice = new NoticeWidget(window->widget);
@@ -564,7 +565,7 @@ void InvalidateRect(HWND window, const RECT *rect, bool) {
   if (!isLive(window) || window->widget == nullptr)
     return;
   // An owner-drawn button is drawn anew, and its drawing puts on screen what changed.
-  if (window->kind == Window::ownerDrawButton) {
+  if (window->kind == WindowRecord::ownerDrawButton) {
     requestDraw(window);
     return;
   }
@@ -579,8 +580,8 @@ void InvalidateRect(HWND window, const RECT *rect, bool) {
   const QRect area = rect != nullptr ? QRect(QPoint(rect->left, rect->top),
                                              QPoint(rect->right - 1, rect->bottom - 1))
                                      : window->client->rect();
-  for (Window *w : liveWindows())
-    if (w->parent == window && w->kind == Window::ownerDrawButton && w->widget != nullptr &&
+  for (WindowRecord *w : liveWindows())
+    if (w->parent == window && w->kind == WindowRecord::ownerDrawButton && w->widget != nullptr &&
         area.intersects(w->widget->geometry()))
       requestDraw(w);
 }
