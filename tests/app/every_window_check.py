@@ -11,6 +11,7 @@ import time
 import pyatspi
 
 import desktop
+from desktop import descendants, program, window
 
 HELP = sys.argv[1]
 failures = []
@@ -29,34 +30,6 @@ def wait_for(condition, seconds=30.0):
             return value
         time.sleep(0.1)
     return None
-
-
-def program():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "AURELOPHON":
-            return app
-    return None
-
-
-def window(title):
-    app = program()
-    for i in range(app.childCount if app else 0):
-        try:
-            child = app.getChildAtIndex(i)
-            if child is not None and child.name == title and \
-                    child.getState().contains(pyatspi.STATE_SHOWING):
-                return child
-        except Exception:
-            continue
-    return None
-
-
-def descendants(node):
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield child
-            yield from descendants(child)
 
 
 def key(*names):

@@ -8,6 +8,7 @@ import time
 import pyatspi
 
 import desktop
+from desktop import descendants, program, window
 
 
 def fail(message):
@@ -23,38 +24,6 @@ def wait_for(what, condition, seconds=60.0):
             return value
         time.sleep(0.1)
     fail("timed out waiting for " + what)
-
-
-def program():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "AURELOPHON":
-            return app
-    return None
-
-
-def window(title):
-    app = program()
-    for i in range(app.childCount if app else 0):
-        # A window that goes while the list is read leaves a gap.
-        try:
-            child = app.getChildAtIndex(i)
-            if child is not None and child.name == title and \
-                    child.getState().contains(pyatspi.STATE_SHOWING):
-                return child
-        except Exception:
-            continue
-    return None
-
-
-def descendants(node):
-    try:
-        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
-    except Exception:
-        return
-    for child in children:
-        if child is not None:
-            yield child
-            yield from descendants(child)
 
 
 def find(node, role, name):
