@@ -287,7 +287,9 @@ TEST(EngineDevice, DummyDevicePlaysTheSynthesiser) {
 TEST(EngineDevice, AnOutputThatCannotOpenSaysWhy) {
   ScopedEnv server("PULSE_SERVER", "unix:/nonexistent/native");
   AudioOutput &output = pulseAudioOutput();
-  EXPECT_EQ(output.open(256, [](void *, float *, int, std::int64_t) {}, nullptr), 0);
+  EXPECT_EQ(output.open(
+                256, [](void *, float *, int, std::int64_t) {}, nullptr),
+            0);
   EXPECT_EQ(output.failure(), "the sound server: Connection refused");
 }
 
