@@ -126,3 +126,13 @@ inline int focusedId(HWND dialog) {
   HWND focus = windowOfWidget(QApplication::focusWidget());
   return focus != nullptr && focus != dialog ? GetWindowWord(focus, GWW_ID) : 0;
 }
+
+// A dialog procedure that takes the template's first focus and ends at the first command:
+// for tests that look at a dialog as it is made.
+inline bool endAtOnce(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_INITDIALOG)
+    return true;
+  if (message == WM_COMMAND)
+    EndDialog(dialog, 0);
+  return message == WM_COMMAND;
+}

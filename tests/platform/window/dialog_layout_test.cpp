@@ -22,14 +22,6 @@
 
 namespace {
 
-bool endAtOnce(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message == WM_INITDIALOG)
-    return true;
-  if (message == WM_COMMAND)
-    EndDialog(dialog, 0);
-  return message == WM_COMMAND;
-}
-
 // What a control of the dialog shows, in the dialog's pixels.
 struct Shown {
   std::string name;

@@ -415,14 +415,6 @@ TEST_F(Dialogs, ControlsReadWithTheirGroupTheirLabelAndTheValueShown) {
       "ReadBox");
 }
 
-bool endAtOnce(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message == WM_INITDIALOG)
-    return true;
-  if (message == WM_COMMAND)
-    EndDialog(dialog, 0);
-  return message == WM_COMMAND;
-}
-
 QString shown(const char *text) {
   QString s = QString::fromLatin1(text);
   return s.remove(QLatin1Char('&'));
