@@ -1,20 +1,30 @@
 #include "platform/audio/audio_output.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
 
+// Whether SDL's audio start may have to start a process: libdbus starts a session bus when
+// none is named (DBUS_SESSION_BUS_ADDRESS unset, or an "autolaunch:" address), and SDL's
+// pulseaudio driver lets libpulse start a sound server that is not running.
+bool sdlStartMayFork(const char *driver) {
+  const char *bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  return bus == nullptr || std::strstr(bus, "autolaunch:") != nullptr ||
+         std::strstr(driver, "pulse") != nullptr;
+}
+
 class DefaultOutput final : public AudioOutput {
 public:
-  // SDL's audio, once chosen, starts here, before the engine's threads: its first start
-  // connects to the session bus and its pulseaudio driver may start a sound server, and
-  // either may fork; a fork while another thread of the engine allocates, or beside Qt's bus
-  // thread, could hang the program. Nothing of libpulse needs this thread: the server's
-  // output neither forks nor uses the bus.
+  // SDL's audio, once chosen, starts here, before the engine's threads, when its start may
+  // fork: a fork while another thread allocates, or beside Qt's bus thread, could hang the
+  // program. Otherwise it starts at the first open, on the engine's device thread, after the
+  // window's first frame, as the server's output does: the window need not wait for it.
   void begin() override {
-    sdlOnly = std::getenv("SDL_AUDIODRIVER") != nullptr;
-    if (sdlOnly)
+    const char *driver = std::getenv("SDL_AUDIODRIVER");
+    sdlOnly = driver != nullptr;
+    if (sdlOnly && sdlStartMayFork(driver))
       sdlAudioOutput().begin();
   }
 
