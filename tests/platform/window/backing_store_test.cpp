@@ -11,18 +11,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
 namespace {
 
-int pattern = 0; // which picture the owner draws next
+int pattern = 0;           // which picture the owner draws next
+bool drawsNothing = false; // the owner leaves its buttons white
 
 // Lines that start and end at every offset from a cache line, and differ with each pattern.
 LRESULT patternProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_DRAWITEM)
     return DefWindowProc(window, message, wParam, lParam);
   const auto *item = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
+  if (drawsNothing)
+    return 0;
   const int width = item->rcItem.right;
   const int height = item->rcItem.bottom;
   HGDIOBJ previous = SelectObject(item->hDC, GetStockObject(BLACK_PEN));
@@ -61,6 +65,7 @@ protected:
 
   void SetUp() override {
     pattern = 0;
+    drawsNothing = false;
     const int width = GetParam().width;
     const int height = GetParam().height;
     window = CreateWindow("PatternWClass", "Pixels", WS_OVERLAPPEDWINDOW, 0, 0, width, height,
@@ -153,6 +158,30 @@ TEST_P(BackingStore, TheScreenShowsEveryPixelAsDrawn) {
              last.height() / 2, true);
   UpdateWindow(window);
   expectAlike(shown(), expected());
+}
+
+// A button of another size keeps nothing of its drawing before: left white there, then drawn
+// as it was before the resize, it shows that picture whole again.
+TEST_P(BackingStore, AResizedButtonKeepsNothingOfItsDrawingBefore) {
+  const QRect first = widgetOf(buttons[0])->geometry();
+  const QSize sizes[] = {{first.width(), first.height() + 11},
+                         {first.width() + 53, first.height() - 29},
+                         {first.width() / 2, first.height() / 3}};
+  for (const QSize &size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    drawsNothing = true;
+    MoveWindow(buttons[0], first.x(), first.y(), size.width(), size.height(), true);
+    UpdateWindow(window);
+    int width = 0, height = 0;
+    const std::uint8_t *pixels = ownerDrawPixels(buttons[0], &width, &height);
+    ASSERT_EQ(QSize(width, height), size);
+    EXPECT_EQ(std::count(pixels, pixels + width * height, 255), width * height);
+    expectAlike(shown(), expected());
+    drawsNothing = false;
+    InvalidateRect(buttons[0], nullptr, false);
+    UpdateWindow(window);
+    expectAlike(shown(), expected());
+  }
 }
 
 // A device that is not a 32-bit image gets the same picture through the painter.
