@@ -31,7 +31,7 @@ void BM_RebuildGlyphCache(benchmark::State &state) {
   for (auto _ : state)
     rebuildGlyphCache(glyphs.windowDC);
 }
-BENCHMARK(BM_RebuildGlyphCache)->Args({640, 400})->Args({1280, 800})->Args({1920, 1080});
+BENCHMARK(BM_RebuildGlyphCache)->Args({640, 400})->Args({1280, 800})->Args({1920, 1080})->Args({3840, 2100});
 
 // Three voices, four columns, every note with an accidental, seven sharps.
 void BM_DrawWholeExample(benchmark::State &state) {
@@ -65,6 +65,6 @@ void BM_DrawWholeExample(benchmark::State &state) {
   }
   DeleteDC(dc);
 }
-BENCHMARK(BM_DrawWholeExample)->Args({640, 400})->Args({1280, 800})->Args({1920, 1080});
+BENCHMARK(BM_DrawWholeExample)->Args({640, 400})->Args({1280, 800})->Args({1920, 1080})->Args({3840, 2100});
 
 } // namespace

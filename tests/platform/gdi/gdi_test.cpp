@@ -182,6 +182,30 @@ TEST(Stretch, UnevenShrinkSpreadsTheSourceOverTheDestination) {
   EXPECT_EQ(dropped.rows(), (std::vector<std::string>{"..", ".."})); // keeps (1, 0) and (3, 2)
 }
 
+// Clipped at the surface's edges, SRCAND only blackens and the written bounds hold what
+// lies inside; a source reaching past its bitmap reads white there; a destination wider than
+// any window is scaled alike.
+TEST(Stretch, ClipsAndAndsAndReadsWhiteOutsideTheSource) {
+  Picture glyph({"#.", ".#"});
+  Surface s(3, 3);
+  s.pixels[2] = s.pixels[6] = 0; // (2, 0) and (0, 2) black
+  // Enlarged to {"##..", "##..", "..##", "..##"}, one pixel up and left of the surface.
+  StretchBlt(s.dc, -1, -1, 4, 4, glyph.dc, 0, 0, 2, 2, SRCAND);
+  EXPECT_EQ(s.rows(), (std::vector<std::string>{"#.#", ".##", "###"}));
+  const RECT r = GetWrittenBounds(s.dc);
+  EXPECT_EQ((std::vector<int>{r.left, r.top, r.right, r.bottom}), (std::vector<int>{0, 0, 3, 3}));
+
+  Surface outside(4, 2);
+  StretchBlt(outside.dc, 0, 0, 4, 2, glyph.dc, -1, 0, 2, 1, SRCCOPY);
+  EXPECT_EQ(outside.rows(), (std::vector<std::string>{"..##", "..##"}));
+
+  Surface wide(5000, 2);
+  StretchBlt(wide.dc, 0, 0, 5000, 2, glyph.dc, 0, 0, 2, 2, SRCCOPY);
+  EXPECT_EQ(wide.rows(),
+            (std::vector<std::string>{std::string(2500, '#') + std::string(2500, '.'),
+                                      std::string(2500, '.') + std::string(2500, '#')}));
+}
+
 TEST(Objects, CountsFollowCreationAndDeletionAndSelectedObjectsStay) {
   const int contexts = liveDeviceContexts(), bitmaps = liveBitmaps(), pens = livePens();
   HDC dc = CreateCompatibleDC(nullptr);
