@@ -266,6 +266,11 @@ void refreshShown(WindowRecord *w) {
   if (area.isEmpty() || w->widget == nullptr)
     return;
   d.unshownArea = QRect();
+  // Without a copy to compare with, whatever may have changed is painted again.
+  if (d.shownStale) {
+    w->widget->update(area);
+    return;
+  }
   const auto width = static_cast<std::size_t>(area.width());
   int top = -1, bottom = -1;
   int left = area.right() + 1, right = area.left() - 1;
@@ -399,20 +404,18 @@ void whiten(std::vector<std::uint8_t> &pixels, int width, const QRect &area) {
   }
 }
 
-// The pixels are white outside the drawn area, and the shown copy is white outside the drawn
-// and the unshown areas: made white there, both are white throughout, whatever the rows'
-// width, and a drawing of another size needs only what it adds past the old one made white.
-// At 3840 x 2160 that is a twentieth of a resize's time rather than a fifth.
+// The pixels are white outside the drawn area: made white there, they are white throughout,
+// whatever the rows' width, and a drawing of another size needs only what it adds past the
+// old one made white. The shown copy is left until the next drawing of the same size: the
+// button is shown whole meanwhile.
 void resizeDrawing(OwnerDrawing &d, int width, int height) {
   whiten(d.pixels, d.width, d.drawnArea);
-  whiten(d.shown, d.width, d.drawnArea | d.unshownArea);
-  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  d.pixels.resize(count, 255);
-  d.shown.resize(count, 255);
+  d.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 255);
   d.width = width;
   d.height = height;
   d.drawnArea = QRect();
   d.unshownArea = QRect();
+  d.shownStale = true;
 }
 
 // Sends WM_DRAWITEM for the button with action now and puts the result on screen soon.
@@ -423,10 +426,14 @@ void drawItem(WindowRecord *w, std::uint16_t action) {
   OwnerDrawing &d = w->drawing;
   const int width = widget->width();
   const int height = widget->height();
-  // A drawing of another size is shown whole.
+  // A drawing of another size is shown whole. Until the next drawing the screen shows the
+  // pixels as they are, which the shown copy then takes.
   if (width != d.width || height != d.height) {
     resizeDrawing(d, width, height);
     widget->update();
+  } else if (d.shownStale) {
+    d.shown.assign(d.pixels.begin(), d.pixels.end());
+    d.shownStale = false;
   }
   // A whole item is drawn onto white: the owner draws only the black of its picture.
   if (action == ODA_DRAWENTIRE) {

@@ -74,6 +74,7 @@ struct WindowClassRecord {
 struct OwnerDrawing {
   std::vector<std::uint8_t> pixels; // one byte a pixel, 0 black and 255 white
   std::vector<std::uint8_t> shown;
+  bool shownStale = false; // since a change of size, until the next drawing: see drawItem
   int width = 0;
   int height = 0;
   QRect unshownArea; // holds every pixel that may differ from its shown copy
