@@ -101,6 +101,21 @@ void include(RECT *r, int left, int top, int right, int bottom) {
   p = rop == SRCAND ? static_cast<std::uint8_t>(p & value) : value;
 }
 
+// Paints the pixels [left, right) x [top, bottom) that lie in the surface.
+void fillArea(const Surface &s, int left, int top, int right, int bottom, std::uint8_t colour) {
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, s.width);
+  bottom = std::min(bottom, s.height);
+  if (left >= right || top >= bottom)
+    return;
+  if (s.written != nullptr)
+    include(s.written, left, top, right, bottom);
+  for (int row = top; row < bottom; ++row)
+    std::memset(s.pixels + static_cast<std::ptrdiff_t>(row) * s.width + left, colour,
+                static_cast<std::size_t>(right - left));
+}
+
 std::uint8_t blackOrWhite(COLORREF colour) {
   const unsigned r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
   return r + g + b >= 3 * 128 ? 255 : 0;
@@ -266,6 +281,20 @@ void LineTo(HDC dc, int x, int y) {
   const int width = dc->pen->penWidth, before = (width - 1) / 2;
   const bool dotted = dc->pen->style == PS_DOT;
   const std::uint8_t penColour = dc->pen->colour;
+  // A solid line along a row or a column (the staff's lines, stems, bar lines) covers one
+  // rectangle: the squares of its pixels, its end point left out. Filled as one, a whole
+  // example is drawn in half to two thirds of the time (bench_draw).
+  if (!dotted && (dx == 0 || dy == 0) && (dx != 0 || dy != 0)) {
+    const int left = std::min(dc->x, x + (dx != 0 ? 1 : 0)),
+              right = std::max(dc->x, x - (dx != 0 ? 1 : 0));
+    const int top = std::min(dc->y, y + (dy != 0 ? 1 : 0)),
+              bottom = std::max(dc->y, y - (dy != 0 ? 1 : 0));
+    fillArea(s, left - before, top - before, right - before + width, bottom - before + width,
+             penColour);
+    dc->x = x;
+    dc->y = y;
+    return;
+  }
   int px = dc->x, py = dc->y, error = dx + dy;
   while (px != x || py != y) {
     std::uint8_t colour = penColour;
