@@ -255,8 +255,11 @@ TEST(EngineDevice, NoAudioDeviceRunsSilentlyAndSaysSoOnce) {
             "available); the program runs silently\n");
 }
 
+// With a session bus named, SDL's start cannot have to start one, and comes with the first
+// open on the device thread.
 TEST(EngineDevice, DummyDevicePlaysTheSynthesiser) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
   AudioEngine engine;
   const auto started = std::chrono::steady_clock::now();
   engine.start();
