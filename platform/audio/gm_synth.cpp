@@ -194,7 +194,11 @@ struct GmSynth::Parts {
 std::unique_ptr<GmSynth::Parts> GmSynth::startFluidSynth(const std::string &soundFontPath,
                                                          int sampleRate, std::string &error) {
   auto parts = std::make_unique<Parts>();
-  parts->settings = fluid.new_fluid_settings();
+  {
+    // FluidSynth's settings list SDL's audio devices when SDL's audio is started.
+    const std::lock_guard lock(libraryLoading());
+    parts->settings = fluid.new_fluid_settings();
+  }
   if (!parts->settings) {
     error = "FluidSynth settings could not be created";
     return nullptr;

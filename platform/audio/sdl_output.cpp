@@ -53,7 +53,10 @@ public:
     wanted.callback = callback;
     wanted.userdata = this;
     SDL_AudioSpec obtained{};
-    device = sdl.SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    {
+      const std::lock_guard lock(libraryLoading());
+      device = sdl.SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    }
     if (device == 0) {
       why = std::string("SDL: ") + sdl.SDL_GetError();
       quit();
@@ -68,7 +71,10 @@ public:
   // server, and the next open finds whatever is there by then (a restarted server, say),
   // where the driver chosen before might never open again.
   void close() override {
-    sdl.SDL_CloseAudioDevice(device);
+    {
+      const std::lock_guard lock(libraryLoading());
+      sdl.SDL_CloseAudioDevice(device);
+    }
     device = 0;
     quit();
   }
@@ -86,6 +92,7 @@ private:
     // into quit events that nobody reads: the program could then not be stopped that way.
     sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!initialised) {
+      const std::lock_guard lock(libraryLoading());
       initialised = sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
       if (!initialised)
         why = std::string("SDL: ") + sdl.SDL_GetError();
@@ -100,8 +107,10 @@ private:
   // Also frees what SDL keeps for the calling thread (its error text), which it would not
   // free when the engine's device thread ends.
   void quit() {
-    if (initialised)
+    if (initialised) {
+      const std::lock_guard lock(libraryLoading());
       sdl.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     initialised = false;
     if (sdl.SDL_TLSCleanup != nullptr)
       sdl.SDL_TLSCleanup();

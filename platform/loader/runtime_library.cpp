@@ -13,6 +13,11 @@ void *openRuntimeLibrary(const char *soname, std::string &error) {
   return library;
 }
 
+std::mutex &libraryLoading() {
+  static std::mutex loading;
+  return loading;
+}
+
 void *findRuntimeFunction(void *library, const char *name, std::string &error) {
   void *function = dlsym(library, name);
   if (function == nullptr)

@@ -14,6 +14,15 @@ void *openRuntimeLibrary(const char *soname, std::string &error);
 // The address of a function of a loaded library; nullptr, with why in error, when missing.
 void *findRuntimeFunction(void *library, const char *name, std::string &error);
 
+// Held while the engine's threads load or unload libraries: by RuntimeLibrary::load, and
+// around the calls into libraries that load others themselves (ALSA reading its
+// configuration, SDL starting and stopping its audio, opening and closing a device). The
+// dynamic loader serialises these anyway, but out of ThreadSanitizer's sight, which would
+// take the memory the loader hands from one to the next for a race. Also held where one
+// library reads another's state as it starts: FluidSynth's settings list SDL's audio
+// devices, which SDL's start and stop on another thread change.
+std::mutex &libraryLoading();
+
 // A table of a library's functions, each member named and typed after the function it
 // holds: LIBRARY_FUNCTIONS(F) lists F(name) for each, and the table is declared with
 //   struct Table { LIBRARY_FUNCTIONS(RUNTIME_FUNCTION_MEMBER) };
@@ -37,6 +46,7 @@ public:
   // Whether the library and every function of the table are there; why not in error.
   bool load(std::string &error) {
     std::call_once(once, [this] {
+      const std::lock_guard lock(libraryLoading());
       void *library = openRuntimeLibrary(soname, why);
       loaded = library != nullptr && fill(functions, library, why);
     });

@@ -43,8 +43,10 @@ struct SequencerOut::Parts {
   ~Parts() {
     if (encoder)
       alsa.snd_midi_event_free(encoder);
-    if (seq)
+    if (seq) {
+      const std::lock_guard lock(libraryLoading());
       alsa.snd_seq_close(seq);
+    }
   }
 };
 
@@ -58,7 +60,12 @@ bool SequencerOut::open() {
     return false;
   alsa.snd_lib_error_set_handler(ignoreAlsaError);
   auto opened = std::make_unique<Parts>();
-  if (alsa.snd_seq_open(&opened->seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK) < 0) {
+  int status = 0;
+  {
+    const std::lock_guard lock(libraryLoading());
+    status = alsa.snd_seq_open(&opened->seq, "default", SND_SEQ_OPEN_OUTPUT, SND_SEQ_NONBLOCK);
+  }
+  if (status < 0) {
     opened->seq = nullptr;
     return false;
   }
