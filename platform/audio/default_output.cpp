@@ -12,7 +12,7 @@ namespace {
 bool sdlStartMayFork(const char *driver) {
   const char *bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   return bus == nullptr || std::strstr(bus, "autolaunch:") != nullptr ||
-         std::strstr(driver, "pulse") != nullptr;
+         strcasestr(driver, "pulse") != nullptr; // SDL takes the name in any case
 }
 
 class DefaultOutput final : public AudioOutput {
