@@ -1,6 +1,6 @@
 """What the accessibility checks ask of the desktop they run on: finding a window of the
 program and bringing it to the front with the keyboard focus, and finding the program and
-its windows in the accessibility tree."""
+its windows in the accessibility tree, and waiting for what they look for."""
 import subprocess
 import time
 
@@ -28,6 +28,18 @@ def activate(window, seconds=30.0):
         if time.monotonic() > deadline:
             raise RuntimeError(f"window {window} could not be activated: {done.stderr.strip()}")
         time.sleep(0.2)
+
+
+def wait_for(condition, seconds=30.0):
+    """What condition() gives once it is true, asked every tenth of a second; None when the
+    time runs out first."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
 
 
 def program():

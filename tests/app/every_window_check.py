@@ -11,7 +11,7 @@ import time
 import pyatspi
 
 import desktop
-from desktop import descendants, program, window
+from desktop import descendants, program, wait_for, window
 
 HELP = sys.argv[1]
 failures = []
@@ -20,16 +20,6 @@ failures = []
 def fail(message):
     failures.append(message)
     print("FAIL:", message, file=sys.stderr)
-
-
-def wait_for(condition, seconds=30.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
 
 
 def key(*names):

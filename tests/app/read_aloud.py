@@ -17,13 +17,10 @@ def fail(message):
 
 
 def wait_for(what, condition, seconds=60.0):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
+    value = desktop.wait_for(condition, seconds)
+    if not value:
+        fail("timed out waiting for " + what)
+    return value
 
 
 def find(node, role, name):

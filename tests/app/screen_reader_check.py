@@ -27,28 +27,9 @@ def fail(message):
     print("FAIL:", message, file=sys.stderr)
 
 
-def find_application(timeout=60.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.name == "AURELOPHON":
-                return app
-        time.sleep(0.2)
-    return None
-
-
-def descendants(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
-
 def controls(app):
     found = {}
-    for node in descendants(app):
+    for node in desktop.descendants(app):
         role = node.getRoleName()
         if node.name.startswith("Example "):
             found[node.name] = node
@@ -109,14 +90,6 @@ def line_at_caret(node):
     return text.getTextAtOffset(text.caretOffset, pyatspi.TEXT_BOUNDARY_LINE_START)[0].strip()
 
 
-def window_named(title):
-    for child in app:
-        if child is not None and child.name == title and \
-                child.getState().contains(pyatspi.STATE_SHOWING):
-            return child
-    return None
-
-
 def wait_for(predicate, timeout=30.0):
     """Runs the event loop until predicate() holds or the time is up."""
     context = GLib.MainContext.default()
@@ -130,7 +103,7 @@ def wait_for(predicate, timeout=30.0):
     return predicate()
 
 
-app = find_application()
+app = desktop.wait_for(desktop.program, 60.0)
 if app is None:
     print("FAIL: the program never appeared on the accessibility bus", file=sys.stderr)
     sys.exit(1)
@@ -218,7 +191,7 @@ if rows is not None:
     key("Tab", "space")
     focused_reads("Scorecard")
     key("alt+i")
-    if not wait_for(lambda: window_named("Scorecard") is None):
+    if not wait_for(lambda: desktop.window("Scorecard") is None):
         fail("Hide left the scorecard shown")
     # The main window again, on the example last answered.
     if not wait_for(lambda: focus and focus[-1].name.startswith("Example ")):
@@ -238,7 +211,7 @@ intro = focused_reads("General Introduction")
 if intro is not None:
     print("  introduction:", line_at_caret(intro))
 key("Tab", "Return")
-if not wait_for(lambda: window_named("General Introduction") is None):
+if not wait_for(lambda: desktop.window("General Introduction") is None):
     fail("Return on Close Window did not close the help")
 
 # The dialogs: each opened, changed and closed by keys, read with its groups and values.
@@ -262,7 +235,7 @@ vivace = focused_reads("Tempi, Vivace, mm = 160")
 if vivace is not None and not wait_for(lambda: checked(vivace)):
     fail("Down did not choose Vivace")
 key("Return")
-if not wait_for(lambda: window_named("Choose Tempo") is None):
+if not wait_for(lambda: desktop.window("Choose Tempo") is None):
     fail("Return did not close the Tempo dialog")
 
 key("alt+s", "m")
@@ -282,16 +255,16 @@ if channel is not None:
     if not wait_for(lambda: channel.queryValue().currentValue == 2):
         fail(f"Right on channel 1 read {channel.queryValue().currentValue:g}, not 2")
 key("Escape")
-if not wait_for(lambda: window_named("Select MIDI Options") is None):
+if not wait_for(lambda: desktop.window("Select MIDI Options") is None):
     fail("Escape did not close the MIDI dialog")
 
 key("alt+h", "a")
 focused_reads("OK")
-about = window_named("About")
+about = desktop.window("About")
 if about is not None and "Version" not in about.description:
     fail(f"the About box is described as {about.description!r}")
 key("Return")
-if not wait_for(lambda: window_named("About") is None):
+if not wait_for(lambda: desktop.window("About") is None):
     fail("Return did not close the About box")
 wait_for(lambda: focus and focus[-1].name.startswith("Example"))
 print("  back in the main window on", focus[-1].name if focus else None)
