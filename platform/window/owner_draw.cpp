@@ -323,35 +323,35 @@ bool releaseExpose(FrameWidget *frame) {
   return true;
 }
 
-} // namespace
-
-void presentDrawingsNow() {
+// Gives every frame what it held back: its resize and exposure, and its repaint, which is
+// made at once when now, and otherwise posted if one was held.
+void releaseFrames(bool now) {
   refreshVisibleButtons();
   for (WindowRecord *w : liveWindows()) {
     FrameWidget *frame = frameOf(w);
     if (frame == nullptr)
       continue;
     releaseResize(frame);
-    if (!releaseExpose(frame)) {
-      frame->updateHeld = false;
+    if (releaseExpose(frame) || !(now || frame->updateHeld))
+      continue;
+    frame->updateHeld = false;
+    if (now) {
       QEvent update(QEvent::UpdateRequest);
       QCoreApplication::sendEvent(frame, &update);
+    } else {
+      QCoreApplication::postEvent(frame, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     }
   }
 }
 
+} // namespace
+
+void presentDrawingsNow() {
+  releaseFrames(true);
+}
+
 void releaseHeldFrames() {
-  refreshVisibleButtons();
-  for (WindowRecord *w : liveWindows()) {
-    FrameWidget *frame = frameOf(w);
-    if (frame == nullptr)
-      continue;
-    releaseResize(frame);
-    if (!releaseExpose(frame) && frame->updateHeld) {
-      frame->updateHeld = false;
-      QCoreApplication::postEvent(frame, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-    }
-  }
+  releaseFrames(false);
 }
 
 bool takeOwedDrawing(MSG *message) {
