@@ -373,7 +373,7 @@ bool StretchBlt(HDC dst, int x, int y, int dw, int dh, HDC src, int sx, int sy, 
   const Surface d = surfaceOf(dst), s = surfaceOf(src);
   const bool merge = dst->stretchMode == BLACKONWHITE;
   // A source wholly inside its bitmap (the glyphs, scaled at every resize) is read straight
-  // from its rows.
+  // from its rows; any other pixel by pixel.
   const bool inside =
       s.pixels != nullptr && sx >= 0 && sy >= 0 && sx + sw <= s.width && sy + sh <= s.height;
   // The columns' spans are worked out once rather than again for every row, and the source
@@ -397,7 +397,7 @@ bool StretchBlt(HDC dst, int x, int y, int dw, int dh, HDC src, int sx, int sy, 
       include(d.written, x + from, outY, x + to, outY + 1);
     std::uint8_t *out = d.pixels + static_cast<std::ptrdiff_t>(outY) * d.width + x;
     const std::uint8_t *merged = nullptr;
-    if (inside && sw <= spannedColumns) {
+    if (inside && spanned && sw <= spannedColumns) {
       merged = s.pixels + static_cast<std::ptrdiff_t>(sy + firstRow) * s.width + sx;
       if (lastRow - firstRow > 1) {
         std::copy(merged, merged + sw, mergedRow.begin());
@@ -411,7 +411,7 @@ bool StretchBlt(HDC dst, int x, int y, int dw, int dh, HDC src, int sx, int sy, 
       }
     }
     const std::uint8_t keep = rop == SRCAND ? 255 : 0; // what of the destination stays
-    if (merged != nullptr && spanned) {
+    if (merged != nullptr) {
       for (int column = from; column < to; ++column) {
         std::uint8_t value = 255;
         for (int c = firstColumns[column]; c < lastColumns[column]; ++c)
@@ -424,14 +424,9 @@ bool StretchBlt(HDC dst, int x, int y, int dw, int dh, HDC src, int sx, int sy, 
       int firstColumn = 0, lastColumn = 0;
       sourceSpan(column, dw, sw, merge, firstColumn, lastColumn);
       std::uint8_t value = 255;
-      if (merged != nullptr) {
+      for (int r = firstRow; r < lastRow; ++r)
         for (int c = firstColumn; c < lastColumn; ++c)
-          value = static_cast<std::uint8_t>(value & merged[c]);
-      } else {
-        for (int r = firstRow; r < lastRow; ++r)
-          for (int c = firstColumn; c < lastColumn; ++c)
-            value = static_cast<std::uint8_t>(value & readPixel(s, sx + c, sy + r));
-      }
+          value = static_cast<std::uint8_t>(value & readPixel(s, sx + c, sy + r));
       out[column] = static_cast<std::uint8_t>((out[column] | ~keep) & value);
     }
   }
